@@ -34,11 +34,12 @@ private:
     static std::atomic<int64_t> live_;
 };
 
-// Allocates T, runs its `bool init()` and autoreleases it; null when the allocation or
-// init() fails (the half-built object is destroyed).
-template <class T, class... Args>
-T* makeRef(Args&&... args) {
-    T* obj = new (std::nothrow) T(std::forward<Args>(args)...);
+// Finishes a `create()`: runs the new object's `bool init()` and autoreleases it; null when
+// the allocation (new (std::nothrow)) or init() failed, the half-built object destroyed.
+// Used inside static create() functions, which may reach protected constructors:
+//     return finishCreate(new (std::nothrow) MoveTo(d, to));
+template <class T>
+T* finishCreate(T* obj) {
     if (!obj) return nullptr;
     if (!obj->init()) {
         obj->release();
@@ -46,6 +47,12 @@ T* makeRef(Args&&... args) {
     }
     obj->autorelease();
     return obj;
+}
+
+// Allocates T with public constructor arguments, then as finishCreate.
+template <class T, class... Args>
+T* makeRef(Args&&... args) {
+    return finishCreate(new (std::nothrow) T(std::forward<Args>(args)...));
 }
 
 }  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A full-window node that can receive input. Its origin sits at its position (the anchor
+// does not move it). Subclasses override the touch operations and register a listener
+// bound to them with listenForTouches.
+
+#include <memory>
+
+#include "engine/input/Listeners.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+    virtual bool onTouchBegan(Touch* touch, Event* event) { return false; }
+    virtual void onTouchMoved(Touch* touch, Event* event) {}
+    virtual void onTouchEnded(Touch* touch, Event* event) {}
+    virtual void onTouchCancelled(Touch* touch, Event* event) {}
+
+    [[nodiscard]] const char* typeName() const override { return "Layer"; }
+
+protected:
+    Layer();
+    // A swallowing one-by-one listener calling the four operations above; scene-graph
+    // priority when fixedPriority is 0. Returns it so the caller can remove it.
+    std::shared_ptr<TouchListener> listenForTouches(int fixedPriority = 0);
+};
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+    [[nodiscard]] const char* typeName() const override { return "Scene"; }
+
+protected:
+    Scene();
+};
+
+}  // namespace engine

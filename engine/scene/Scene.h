@@ -1,0 +1,3 @@
+#pragma once
+// The root of what the director shows; declared with Layer.
+#include "engine/scene/Layer.h"

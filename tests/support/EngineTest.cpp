@@ -1,0 +1,31 @@
+#include "support/EngineTest.h"
+
+#include <cmath>
+
+#include "engine/core/AutoreleasePool.h"
+
+namespace testing_support {
+
+void EngineTest::SetUp() {
+    engine::Director::getInstance()->reset();
+    engine::Director::getInstance()->setFrameSize(engine::Size(768, 1024));
+    liveAtStart_ = engine::Ref::liveCount();
+    scene_ = engine::Scene::create();
+    director()->runWithScene(scene_);
+}
+
+void EngineTest::TearDown() {
+    director()->reset();
+    engine::AutoreleasePool::getInstance().drain();
+    if (checkLeaks_) {
+        EXPECT_EQ(engine::Ref::liveCount(), liveAtStart_) << "Refs made by the test are still alive";
+    }
+}
+
+void EngineTest::step(int n) {
+    for (int i = 0; i < n; ++i) director()->tick(kStep);
+}
+
+void EngineTest::advance(double seconds) { step(static_cast<int>(std::lround(seconds * 60.0))); }
+
+}  // namespace testing_support
