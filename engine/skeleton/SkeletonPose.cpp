@@ -206,24 +206,32 @@ void sampleArmature(const ArmatureData& armature, const AnimationData* anim, flo
             pose.boneWorld[i] = local;
             continue;
         }
-        AffineTransform parent = pose.boneWorld[static_cast<size_t>(b.parent)];
+        const AffineTransform& full = pose.boneWorld[static_cast<size_t>(b.parent)];
+        // The bone sits where the parent's full transform puts it; what it inherits of the
+        // parent's turn and size depends on its flags.
+        const Vec2 origin =
+            b.inheritTranslation ? full.apply(Vec2(local.tx, local.ty)) : Vec2(local.tx, local.ty);
+        AffineTransform linear = full;
+        linear.tx = linear.ty = 0;
         if (!b.inheritScale || !b.inheritRotation) {
-            const float sx = std::hypot(parent.a, parent.b), sy = std::hypot(parent.c, parent.d);
+            const float sx = std::hypot(full.a, full.b), sy = std::hypot(full.c, full.d);
             if (!b.inheritScale) {
                 // Keep the parent's turn (and mirroring), drop its size.
                 if (sx > 0)
-                    parent.a /= sx, parent.b /= sx;
+                    linear.a /= sx, linear.b /= sx;
                 if (sy > 0)
-                    parent.c /= sy, parent.d /= sy;
+                    linear.c /= sy, linear.d /= sy;
             }
             if (!b.inheritRotation) {
                 const float kx = b.inheritScale ? sx : 1.f, ky = b.inheritScale ? sy : 1.f;
-                parent.a = kx, parent.b = 0, parent.c = 0, parent.d = ky;  // tx, ty stay
+                linear = AffineTransform::scaling(kx, ky);
             }
         }
-        if (!b.inheritTranslation)
-            parent.tx = 0, parent.ty = 0;
-        pose.boneWorld[i] = parent * local;
+        local.tx = local.ty = 0;
+        AffineTransform world = linear * local;
+        world.tx = origin.x;
+        world.ty = origin.y;
+        pose.boneWorld[i] = world;
     }
 }
 

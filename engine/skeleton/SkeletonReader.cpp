@@ -162,7 +162,7 @@ public:
             data.frameRate = 24;
         if (flag(doc, "isGlobal", false))
             note("global (isGlobal) transforms");
-        const json* arms = arrayOf(doc, "armature", w + "/armature");
+        const json* arms = arrayOf(doc, "armature", w);
         if (!arms || arms->empty())
             fail(w + "/armature", "no armature");
         for (size_t i = 0; i < arms->size(); ++i) {
@@ -566,7 +566,7 @@ std::optional<TextureAtlasData> SkeletonReader::parseAtlas(std::string_view text
         atlas.imagePath = str(doc, "imagePath", w);
         atlas.width = static_cast<int>(num(doc, "width", 0, w));
         atlas.height = static_cast<int>(num(doc, "height", 0, w));
-        const json* subs = arrayOf(doc, "SubTexture", w + "/SubTexture");
+        const json* subs = arrayOf(doc, "SubTexture", w);
         if (!subs)
             fail(w + "/SubTexture", "missing");
         for (size_t i = 0; i < subs->size(); ++i) {
