@@ -35,6 +35,45 @@ JNIEnv* envFor(JavaVM* vm) {
     return env;
 }
 
+// Java strings as standard UTF-8. GetStringUTFChars gives "modified" UTF-8, which writes
+// characters beyond the BMP (and U+0000) differently, so a path holding them would not
+// name the file the host meant.
+std::string toUtf8(JNIEnv* env, jstring text) {
+    const jsize length = env->GetStringLength(text);
+    const jchar* units = env->GetStringChars(text, nullptr);
+    if (!units)
+        return {};
+    std::string out;
+    out.reserve(static_cast<size_t>(length));
+    for (jsize i = 0; i < length; ++i) {
+        char32_t c = units[i];
+        if (c >= 0xd800 && c < 0xdc00 && i + 1 < length && units[i + 1] >= 0xdc00 &&
+            units[i + 1] < 0xe000) {
+            c = 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00);
+            ++i;
+        } else if (c >= 0xd800 && c < 0xe000) {
+            c = 0xfffd;  // a lone surrogate
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    env->ReleaseStringChars(text, units);
+    return out;
+}
+
 void clearPending(JNIEnv* env) {
     if (env->ExceptionCheck())
         env->ExceptionClear();
@@ -72,12 +111,8 @@ HostResult JniBridge::call(std::string_view className, std::string_view method,
         env->CallStaticVoidMethod(klass, id);
     } else {
         auto text = static_cast<jstring>(env->CallStaticObjectMethod(klass, id));
-        if (text && !env->ExceptionCheck()) {
-            if (const char* chars = env->GetStringUTFChars(text, nullptr)) {
-                result.text = std::string(chars);
-                env->ReleaseStringUTFChars(text, chars);
-            }
-        }
+        if (text && !env->ExceptionCheck())
+            result.text = toUtf8(env, text);
         if (text)
             env->DeleteLocalRef(text);
     }

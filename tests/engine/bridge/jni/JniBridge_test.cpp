@@ -105,7 +105,8 @@ constexpr const char* kHelper = "org/lumo/test/HostHelper";
 TEST_F(JniBridgeTest, CallsAHostHelperClass) {
     engine::JniBridge bridge(vm_);
     const auto before = bridge.callString(kHelper, "name");
-    EXPECT_EQ(before, "Lumo K\u00f6nigin \u2728");
+    // Standard UTF-8, also for the crown beyond the BMP.
+    EXPECT_EQ(before, "Lumo K\u00f6nigin \u2728 \U0001F451");
     EXPECT_TRUE(bridge.callVoid(kHelper, "ping"));
     EXPECT_TRUE(bridge.callVoid(kHelper, "ping"));
 

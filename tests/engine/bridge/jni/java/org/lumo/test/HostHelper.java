@@ -7,7 +7,7 @@ public class HostHelper {
 
     public static void ping() { pings++; }
     public static int pingCount() { return pings; }
-    public static String name() { return "Lumo K\u00f6nigin \u2728"; }
+    public static String name() { return "Lumo K\u00f6nigin \u2728 \ud83d\udc51"; }
     public static String nothing() { return null; }
     public static String failingText() { throw new IllegalStateException("no text"); }
     public static void failing() { throw new IllegalStateException("no luck"); }
