@@ -12,6 +12,12 @@
 
 #include "engine/core/Log.h"
 
+// A process can start one Java VM and it is never destroyed, so what the VM allocates is
+// still held at exit; that is not a leak of ours (matters under the sanitizer preset).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\n";
+}
+
 namespace {
 
 JavaVM* startVm() {
