@@ -1,0 +1,82 @@
+#pragma once
+// A picture ready for the compositor: premultiplied ARGB in a pixman image (32 bits per
+// pixel, native byte order, rows top to bottom).
+//
+// Every texture has a process-wide unique id, and a version that increases whenever its
+// pixels are replaced (update, or markChanged after writing them directly). The
+// compositor's cache of transformed pictures is keyed by both, so a re-uploaded paint
+// canvas is never shown stale and a new texture never inherits an old one's pictures.
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture : public Ref {
+public:
+    // A texture holding the picture's pixels (converted to premultiplied alpha). Null for
+    // an empty picture.
+    static Texture* create(const Image& image);
+    // A transparent texture of that size (render targets). Null for a size below 1 x 1.
+    static Texture* create(int width, int height);
+
+    // Replaces the pixels (the size may change) and bumps the version. False, and
+    // nothing changed, for an empty picture.
+    bool update(const Image& image);
+    // After writing pixels through data(): bumps the version.
+    void markChanged();
+
+    [[nodiscard]] int getPixelsWide() const { return width_; }
+    [[nodiscard]] int getPixelsHigh() const { return height_; }
+    [[nodiscard]] Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
+    [[nodiscard]] uint64_t id() const { return id_; }
+    [[nodiscard]] uint64_t version() const { return version_; }
+
+    // Premultiplied a8r8g8b8 pixels; stride in bytes.
+    [[nodiscard]] uint32_t* data() const { return bits_; }
+    [[nodiscard]] int stride() const { return width_ * 4; }
+    [[nodiscard]] pixman_image_t* pixmanImage() const { return image_; }
+
+    // The pixels as a straight-alpha RGBA picture (autoreleased).
+    [[nodiscard]] Image* newImage() const;
+
+    // The resolved file the texture was loaded from (empty for made ones).
+    [[nodiscard]] const std::string& getPath() const { return path_; }
+    void setPath(std::string p) { path_ = std::move(p); }
+
+    // Bytes held by the pixels.
+    [[nodiscard]] size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
+
+    bool init() { return true; }
+
+protected:
+    Texture();
+    ~Texture() override;
+
+private:
+    bool allocate(int width, int height);
+    void release_pixels();
+
+    int width_ = 0;
+    int height_ = 0;
+    uint32_t* bits_ = nullptr;         // owned
+    pixman_image_t* image_ = nullptr;  // owned; wraps bits_
+    uint64_t id_;
+    uint64_t version_ = 1;
+    std::string path_;
+};
+
+// Straight RGBA bytes <-> premultiplied a8r8g8b8 words, n pixels.
+void premultiplyRGBA(const uint8_t* rgba, uint32_t* argb, size_t n);
+void unpremultiplyARGB(const uint32_t* argb, uint8_t* rgba, size_t n);
+
+}  // namespace engine

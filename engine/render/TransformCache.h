@@ -1,0 +1,77 @@
+#pragma once
+// The compositor's cache of pictures already transformed: a texture (or a rectangle of it)
+// scaled, rotated or flipped with bilinear filtering and tinted, ready to be copied with
+// pixman's untransformed fast path. Keyed by texture id and version, the rectangle, the
+// linear part of the transform in 16.16 fixed point and the tint, so a picture that only
+// moves is made once. Least recently used pictures go first once the byte budget is
+// exceeded; pictures of a texture that is replaced or destroyed go at once.
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class TransformCache {
+public:
+    struct Key {
+        uint64_t texture = 0;
+        uint64_t version = 0;
+        int32_t rx = 0, ry = 0, rw = 0, rh = 0;  // texture rectangle, pixels
+        int32_t a = 0, b = 0, c = 0, d = 0;      // linear part, 16.16
+        uint8_t r = 255, g = 255, bl = 255;      // tint
+        bool operator==(const Key&) const = default;
+    };
+    // A transformed picture: the premultiplied pixels, and where texture-rectangle pixel
+    // (0, 0) lands relative to its top-left corner (whole pixels).
+    struct Entry {
+        pixman_image_t* image = nullptr;  // owned
+        int originX = 0, originY = 0;
+        size_t bytes = 0;
+        ~Entry();
+    };
+    using EntryPtr = std::shared_ptr<const Entry>;
+
+    // The cache the compositor and render textures share.
+    static TransformCache& shared();
+
+    explicit TransformCache(size_t budgetBytes = 32u << 20);
+    ~TransformCache();
+
+    // Null when absent. Marks the entry most recently used.
+    EntryPtr find(const Key& key);
+    void insert(const Key& key, EntryPtr entry);
+    // Drops every picture of this texture (its id) / of older versions of it.
+    void dropTexture(uint64_t textureId);
+    void clear();
+
+    void setBudget(size_t bytes);
+    [[nodiscard]] size_t budget() const { return budget_; }
+    [[nodiscard]] size_t bytes() const { return bytes_; }
+    [[nodiscard]] size_t size() const { return map_.size(); }
+    [[nodiscard]] uint64_t hits() const { return hits_; }
+    [[nodiscard]] uint64_t misses() const { return misses_; }
+
+private:
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Slot {
+        Key key;
+        EntryPtr entry;
+    };
+    void evict();
+
+    size_t budget_;
+    size_t bytes_ = 0;
+    std::list<Slot> lru_;  // front = most recent
+    std::unordered_map<Key, std::list<Slot>::iterator, KeyHash> map_;
+    uint64_t hits_ = 0, misses_ = 0;
+};
+
+}  // namespace engine
