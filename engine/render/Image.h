@@ -26,6 +26,7 @@ public:
     static Image* createWithRGBA(int width, int height, const uint8_t* rgba = nullptr);
 
     Image() = default;
+    bool init() { return true; }
 
     // The init functions replace the content. On failure the picture is left empty.
     bool initWithImageFile(const std::string& file);

@@ -80,6 +80,7 @@ public:
     [[nodiscard]] size_t drawCount() const { return draws_; }
 
     struct Command;
+    struct Build;
 
 private:
     struct IRect {
@@ -87,7 +88,12 @@ private:
         [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
     void record(Command&& cmd);
-    void execute(const Command& cmd, int bandTop, int bandBottom) const;
+    // Runs one command on the rows [bandTop, bandBottom) of the target; band is the image of
+    // those rows.
+    void execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom) const;
+    // pixman works out an image's properties lazily on first use; that is done here, on one
+    // thread, before the images are shared by several.
+    void prepareForThreads(bool builds);
 
     pixman_image_t* target_;
     int width_ = 0;
@@ -96,6 +102,7 @@ private:
     ThreadPool* pool_;
     std::vector<IRect> clips_;
     std::vector<Command> commands_;
+    std::vector<Build> pending_;  // cached pictures to make before compositing
     size_t draws_ = 0;
 };
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Image;
 class Scene;
 
 // Draws the running scene after schedules and actions of a frame; installed by the
@@ -25,6 +26,8 @@ class FramePainter {
 public:
     virtual ~FramePainter() = default;
     virtual void paint(Scene* scene, Size frameSize) = 0;
+    // The last frame painted, for hosts (window upload, screenshots); null before the first.
+    virtual const Image* lastFrame() { return nullptr; }
 };
 
 class Director {
@@ -63,6 +66,10 @@ public:
 
     void setPainter(std::unique_ptr<FramePainter> painter) { painter_ = std::move(painter); }
     [[nodiscard]] FramePainter* getPainter() const { return painter_.get(); }
+    // The last frame the painter made; null without a painter or before the first frame.
+    [[nodiscard]] const Image* getLastFrame() const {
+        return painter_ ? painter_->lastFrame() : nullptr;
+    }
 
     [[nodiscard]] Scheduler& getScheduler() { return scheduler_; }
     [[nodiscard]] ActionManager& getActionManager() { return actions_; }

@@ -1,0 +1,59 @@
+#pragma once
+// The frame painter: clears a frame buffer of the frame size, visits the running scene in
+// draw order through a Renderer and keeps the result as the last frame.
+//
+// Install it once with Compositor::install(); hosts read Director::getLastFrame().
+
+#include <pixman.h>
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+class ThreadPool;
+
+class Compositor : public FramePainter {
+public:
+    // threads: how many threads composite the frame (1 = the main thread only). The result
+    // is the same bytes whatever the count.
+    explicit Compositor(int threads = 1);
+    ~Compositor() override;
+
+    // Makes a compositor the director's painter and returns it (owned by the director).
+    static Compositor* install(int threads = 1);
+
+    void paint(Scene* scene, Size frameSize) override;
+    // The last frame as straight-alpha RGBA, rows top to bottom (made on first request after
+    // each frame). Null before the first frame.
+    const Image* lastFrame() override;
+
+    void setClearColor(Color4B c) { clear_ = c; }
+    [[nodiscard]] Color4B getClearColor() const { return clear_; }
+    void setThreadCount(int threads);
+    [[nodiscard]] int threadCount() const;
+
+    // The premultiplied frame buffer (null before the first frame).
+    [[nodiscard]] pixman_image_t* frameBuffer() const { return frame_; }
+    // Draw calls of the last frame.
+    [[nodiscard]] size_t lastDrawCount() const { return lastDraws_; }
+
+private:
+    bool ensureFrame(int width, int height);
+
+    pixman_image_t* frame_ = nullptr;  // owned
+    uint32_t* bits_ = nullptr;         // owned
+    int width_ = 0, height_ = 0;
+    Color4B clear_{0, 0, 0, 255};
+    std::unique_ptr<ThreadPool> pool_;
+    RefPtr<Image> last_;
+    bool lastStale_ = true;
+    bool painted_ = false;
+    size_t lastDraws_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/render/Image.h"
+#include "engine/render/TransformCache.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+}
+
+void premultiplyRGBA(const uint8_t* rgba, uint32_t* argb, size_t n) {
+    for (size_t i = 0; i < n; ++i, rgba += 4) {
+        const uint32_t a = rgba[3];
+        if (a == 255) {
+            argb[i] = 0xff000000u | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+        } else if (a == 0) {
+            argb[i] = 0;
+        } else {
+            // Rounded x * a / 255.
+            auto mul = [a](uint32_t x) {
+                const uint32_t t = x * a + 128;
+                return (t + (t >> 8)) >> 8;
+            };
+            argb[i] = (a << 24) | (mul(rgba[0]) << 16) | (mul(rgba[1]) << 8) | mul(rgba[2]);
+        }
+    }
+}
+
+void unpremultiplyARGB(const uint32_t* argb, uint8_t* rgba, size_t n) {
+    for (size_t i = 0; i < n; ++i, rgba += 4) {
+        const uint32_t p = argb[i];
+        const uint32_t a = p >> 24;
+        uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (a != 255 && a != 0) {
+            r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+            g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+            b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
+        } else if (a == 0) {
+            r = g = b = 0;
+        }
+        rgba[0] = static_cast<uint8_t>(r);
+        rgba[1] = static_cast<uint8_t>(g);
+        rgba[2] = static_cast<uint8_t>(b);
+        rgba[3] = static_cast<uint8_t>(a);
+    }
+}
+
+Texture::Texture() : id_(nextTextureId.fetch_add(1)) {}
+
+Texture::~Texture() {
+    TransformCache::shared().dropTexture(id_);
+    release_pixels();
+}
+
+void Texture::release_pixels() {
+    if (image_)
+        pixman_image_unref(image_);
+    image_ = nullptr;
+    std::free(bits_);
+    bits_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool Texture::allocate(int width, int height) {
+    if (width < 1 || height < 1)
+        return false;
+    if (width == width_ && height == height_ && bits_)
+        return true;
+    auto* bits = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * height, 4));
+    if (!bits)
+        return false;
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, bits, width * 4);
+    if (!img) {
+        std::free(bits);
+        return false;
+    }
+    release_pixels();
+    bits_ = bits;
+    image_ = img;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+Texture* Texture::create(const Image& image) {
+    if (image.isEmpty())
+        return nullptr;
+    auto* t = new (std::nothrow) Texture();
+    if (!t)
+        return nullptr;
+    if (!t->update(image)) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::create(int width, int height) {
+    auto* t = new (std::nothrow) Texture();
+    if (!t)
+        return nullptr;
+    if (!t->allocate(width, height)) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool Texture::update(const Image& image) {
+    if (image.isEmpty())
+        return false;
+    if (!allocate(image.getWidth(), image.getHeight()))
+        return false;
+    premultiplyRGBA(image.getData(), bits_, static_cast<size_t>(width_) * height_);
+    markChanged();
+    return true;
+}
+
+void Texture::markChanged() {
+    // Pictures made from the old pixels can never be asked for again.
+    TransformCache::shared().dropTexture(id_);
+    ++version_;
+}
+
+Image* Texture::newImage() const {
+    Image* img = Image::createWithRGBA(width_, height_);
+    if (img && bits_) {
+        unpremultiplyARGB(bits_, img->getData(), static_cast<size_t>(width_) * height_);
+    }
+    return img;
+}
+
+}  // namespace engine
