@@ -1,0 +1,166 @@
+#include "engine/layout/LayoutBuilder.h"
+
+#include <unordered_map>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/LayoutTimeline.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+struct Cache {
+    std::unordered_map<std::string, std::shared_ptr<const LayoutDescription>> byPath;
+    bool hooked = false;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+void missing(const std::string& layoutFile, const LayoutNodeDesc& d, const std::string& what) {
+    logError("layout", layoutFile + ": " + d.pointer + ": cannot load " + what + " \"" + d.file +
+                           "\"; the node stays empty");
+}
+
+void applyProperties(Node* n, const LayoutNodeDesc& d, uint32_t keys) {
+    auto given = [keys](uint32_t bit) { return (keys & bit) != 0; };
+    if (given(kKeyName))
+        n->setName(d.name);
+    if (given(kKeyTag))
+        n->setTag(d.tag);
+    if (given(kKeyAnchor))
+        n->setAnchorPoint(d.anchor);
+    if (given(kKeySize))
+        n->setContentSize(d.size);
+    if (given(kKeyPosition))
+        n->setPosition(d.position);
+    if (given(kKeyScale)) {
+        n->setScaleX(d.scale.x);
+        n->setScaleY(d.scale.y);
+    }
+    if (given(kKeyRotation))
+        n->setRotation(d.rotation);
+    if (given(kKeyOpacity))
+        n->setOpacity(d.opacity);
+    if (given(kKeyVisible))
+        n->setVisible(d.visible);
+    if (given(kKeyColor))
+        n->setColor(d.color);
+    if (given(kKeyCascadeOpacity))
+        n->setCascadeOpacityEnabled(d.cascadeOpacity);
+}
+
+constexpr uint32_t kAllKeys = ~0u;
+
+Node* buildNode(const LayoutNodeDesc& d, const std::string& file);
+
+void addChildren(Node* n, const LayoutNodeDesc& d, const std::string& file) {
+    // File order; the node sorts by z (stable), as layoutChildrenInDrawOrder expects.
+    auto add = [&](const LayoutNodeDesc& c, const std::string& f) {
+        if (Node* child = buildNode(c, f))
+            n->addChild(child, c.z);
+    };
+    if (d.type == LayoutNodeType::Layout && d.embedded) {
+        for (const auto& c : d.embedded->root.children)
+            add(c, d.embedded->fileName);
+    }
+    for (const auto& c : d.children)
+        add(c, file);
+}
+
+Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
+    switch (d.type) {
+        case LayoutNodeType::Node:
+            return Node::create();
+        case LayoutNodeType::Sprite: {
+            Sprite* s = Sprite::create(d.file);
+            if (s && !s->getTexture())
+                missing(file, d, "picture");
+            return s;
+        }
+        case LayoutNodeType::Label:
+        case LayoutNodeType::BMLabel:
+        case LayoutNodeType::LoadingBar: {
+            Node* n = Node::create();
+            return n;
+        }
+        case LayoutNodeType::Particle: {
+            if (ParticleSystem* p = ParticleSystem::create(d.file))
+                return p;
+            missing(file, d, "particle file");
+            return Node::create();
+        }
+        case LayoutNodeType::Layout: {
+            // The embedded file's root, with this node's own keys on top.
+            const LayoutNodeDesc& root = d.embedded->root;
+            Node* n = makeNode(root, d.embedded->fileName);
+            if (n)
+                applyProperties(n, root, kAllKeys);
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+Node* buildNode(const LayoutNodeDesc& d, const std::string& file) {
+    Node* n = makeNode(d, file);
+    if (!n)
+        return nullptr;
+    if (d.type == LayoutNodeType::Layout) {
+        applyProperties(n, d, d.givenKeys);
+    } else {
+        // The description holds every value (defaults resolved); the size stays the
+        // picture's or text's own unless the file gives one.
+        applyProperties(n, d, kAllKeys & ~(d.hasSize ? 0u : kKeySize));
+    }
+    addChildren(n, d, file);
+    return n;
+}
+
+}  // namespace
+
+Node* LayoutBuilder::build(const LayoutDescription& layout) {
+    return buildNode(layout.root, layout.fileName);
+}
+
+std::shared_ptr<const LayoutDescription> LayoutBuilder::description(const std::string& file,
+                                                                    std::string* error) {
+    Cache& c = cache();
+    if (!c.hooked) {
+        c.hooked = true;
+        Director::getInstance()->addPurgeHook([] { LayoutBuilder::purgeCache(); });
+    }
+    const std::string path = FileUtils::getInstance().findPath(file);
+    if (!path.empty()) {
+        if (auto it = c.byPath.find(path); it != c.byPath.end())
+            return it->second;
+    }
+    auto d = LayoutReader::readFile(file, error);
+    if (d && !path.empty())
+        c.byPath[path] = d;
+    return d;
+}
+
+Node* LayoutBuilder::load(const std::string& file, std::string* error) {
+    auto d = description(file, error);
+    return d ? build(*d) : nullptr;
+}
+
+LayoutTimelineAction* LayoutBuilder::loadTimeline(const std::string& file, int startFrame,
+                                                  bool loop) {
+    auto d = description(file);
+    return d ? LayoutTimelineAction::create(d, startFrame, loop) : nullptr;
+}
+
+void LayoutBuilder::purgeCache() {
+    cache().byPath.clear();
+}
+
+}  // namespace engine
