@@ -1,0 +1,131 @@
+#include "tools/assetgen/Generator.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "tools/assetgen/LayoutCheck.h"
+#include "tools/assetgen/Package.h"
+#include "tools/assetgen/Recipes.h"
+#include "tools/assetgen/Writers.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace assetgen {
+
+const std::vector<std::string>& searchFolders() {
+    static const std::vector<std::string> folders = {"", "common/", "sound/", "particle/"};
+    return folders;
+}
+
+namespace {
+
+bool selected(const Recipe& r, const std::vector<std::string>& only) {
+    if (only.empty())
+        return true;
+    for (const auto& o : r.outputs)
+        for (const auto& f : only)
+            if (o.find(f) != std::string::npos)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+GeneratorResult generate(const GeneratorOptions& options) {
+    GeneratorResult result;
+    std::vector<Recipe> recipes;
+    try {
+        recipes = loadRecipes(options.assetsDir);
+    } catch (const std::exception& e) {
+        result.errors.push_back(e.what());
+        return result;
+    }
+    // Everything the recipes will write, for the layouts' references and clashes.
+    std::map<std::string, std::string> declared;
+    for (const auto& r : recipes)
+        for (const auto& o : r.outputs) {
+            auto [it, fresh] = declared.emplace(o, r.origin);
+            if (!fresh)
+                result.errors.push_back(r.origin + ": \"" + o + "\" is also made by " + it->second);
+        }
+    if (!result.errors.empty())
+        return result;
+
+    std::map<std::string, json> layouts;
+    for (const auto& r : recipes) {
+        if (r.kind != "layout")
+            continue;
+        std::ifstream in(r.item["source"].get<std::string>());
+        try {
+            layouts[r.outputs[0]] = json::parse(in);
+        } catch (const json::exception& e) {
+            result.errors.push_back(r.outputs[0] + ": not JSON: " + e.what());
+        }
+    }
+    LayoutCheckContext ctx;
+    ctx.fileExists = [&](const std::string& name) {
+        for (const auto& f : searchFolders())
+            if (declared.count(f + name))
+                return true;
+        return false;
+    };
+    ctx.findLayout = [&](const std::string& name) -> const json* {
+        for (const auto& f : searchFolders()) {
+            auto it = layouts.find(f + name);
+            if (it != layouts.end())
+                return &it->second;
+        }
+        return nullptr;
+    };
+
+    // Stale files are only ever removed from a folder this generator made.
+    const bool owned = !fs::exists(options.outDir) || fs::is_empty(options.outDir) ||
+                       fs::exists(options.outDir / ".assetgen");
+    fs::create_directories(options.outDir);
+    Package package(options.outDir);
+    for (const auto& r : recipes) {
+        if (!selected(r, options.only))
+            continue;
+        try {
+            if (r.kind == "picture")
+                writePicture(r.item, package);
+            else if (r.kind == "particle")
+                writeParticle(r.item, package);
+            else if (r.kind == "font")
+                writeFont(r.item, package);
+            else if (r.kind == "skeleton")
+                writeSkeleton(r.item, package);
+            else if (r.kind == "sound")
+                writeSound(r.item, package, options.tempDir);
+            else if (r.kind == "copy") {
+                fs::path from = r.item.at("from").get<std::string>();
+                if (from.is_relative())
+                    from = options.assetsDir / from;
+                package.copyFile(r.outputs[0], from);
+            } else if (r.kind == "layout") {
+                auto it = layouts.find(r.outputs[0]);
+                if (it == layouts.end())
+                    continue;  // already reported as not JSON
+                auto problems = checkLayout(r.outputs[0], it->second, ctx);
+                result.errors.insert(result.errors.end(), problems.begin(), problems.end());
+                if (problems.empty())
+                    package.copyFile(r.outputs[0], r.item["source"].get<std::string>());
+            }
+        } catch (const std::exception& e) {
+            result.errors.push_back(r.origin + ": " + e.what());
+        }
+    }
+    result.written = static_cast<int>(package.produced().size());
+    if (options.only.empty() && result.errors.empty()) {
+        if (owned) {
+            package.writeMarker();
+            result.removed = package.removeStale();
+        }
+    }
+    return result;
+}
+
+}  // namespace assetgen

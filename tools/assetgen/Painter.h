@@ -1,0 +1,36 @@
+#pragma once
+// Draws the picture recipes: a list of drawing operations interpreted onto a cairo context,
+// built from a small set of shared helpers (rounded panel, button, star, hand, character
+// parts, sea creatures) so every screen shares one look.
+//
+// Coordinates are picture pixels, origin at the top left, y down (cairo's own space).
+#include <cairo.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/assetgen/Color.h"
+
+namespace assetgen {
+
+// The bold face every text of the pack is drawn with (DejaVu Sans Bold). Loaded once.
+struct FontFace {
+    static void setFile(const std::string& ttfPath);
+    static const std::string& file();
+    static cairo_font_face_t* get();  // throws when the file cannot be read
+};
+
+// Interprets `ops` (an array of operation objects) onto `cr`. Throws std::runtime_error
+// naming the operation index and what is wrong.
+void paintOps(cairo_t* cr, const nlohmann::json& ops);
+
+// Shared helpers, also used by the font, particle and contact-sheet writers.
+void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points,
+              double rotationDeg);
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
+              const Rgba& fill, const Rgba* outline, double outlineWidth);
+void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
+              const Rgba& color);
+
+}  // namespace assetgen

@@ -1,0 +1,302 @@
+#include "tools/assetverify/AssetVerifier.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace assetverify {
+
+std::vector<std::string> expandRange(std::string_view name) {
+    auto open = name.find('{'), dots = name.find(".."), close = name.find('}');
+    if (open == std::string_view::npos || dots == std::string_view::npos ||
+        close == std::string_view::npos || !(open < dots && dots < close))
+        return {std::string(name)};
+    const std::string token(name.substr(open, close - open + 1));
+    int first = 0, last = -1;
+    try {
+        first = std::stoi(std::string(name.substr(open + 1, dots - open - 1)));
+        last = std::stoi(std::string(name.substr(dots + 2, close - dots - 2)));
+    } catch (const std::exception&) {
+        return {std::string(name)};
+    }
+    std::vector<std::string> out;
+    for (int n = first; n <= last; ++n) {
+        // Every copy of the range takes the same number: "a{1..2}/a{1..2}.json" -> a1/a1.json.
+        std::string s(name);
+        const std::string v = std::to_string(n);
+        for (size_t p = s.find(token); p != std::string::npos; p = s.find(token, p + v.size()))
+            s.replace(p, token.size(), v);
+        out.push_back(s);
+    }
+    return out;
+}
+
+namespace {
+
+const char* const kFolders[] = {"", "common/", "sound/", "particle/"};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string dirOf(const std::string& name) {
+    auto s = name.rfind('/');
+    return s == std::string::npos ? std::string() : name.substr(0, s + 1);
+}
+
+class Verifier {
+public:
+    Verifier(fs::path root, Report& report) : root_(std::move(root)), report_(report) {}
+
+    // The package name a game name resolves to, or nothing.
+    std::optional<std::string> resolve(const std::string& name) const {
+        for (const char* f : kFolders) {
+            std::string candidate = f + name;
+            if (fs::is_regular_file(root_ / candidate))
+                return candidate;
+        }
+        return std::nullopt;
+    }
+
+    // Marks a file (and what it refers to) as needed; reports it when missing.
+    void need(const std::string& name, const std::string& who) {
+        auto found = resolve(name);
+        if (!found) {
+            report_.missing.push_back(who + ": " + name + ": missing file");
+            return;
+        }
+        if (!reached_.insert(*found).second)
+            return;
+        follow(*found);
+    }
+
+    // Package files that nothing reached.
+    void reportExtra() {
+        for (const auto& e : fs::recursive_directory_iterator(root_)) {
+            if (!e.is_regular_file())
+                continue;
+            std::string rel = fs::relative(e.path(), root_).generic_string();
+            if (rel.starts_with(".") || rel.find("/.") != std::string::npos)
+                continue;
+            if (!reached_.count(rel))
+                report_.extra.push_back(rel + ": extra file, named by no screen");
+        }
+    }
+
+    const json* layout(const std::string& packageName) {
+        auto it = layouts_.find(packageName);
+        if (it != layouts_.end())
+            return it->second ? &*it->second : nullptr;
+        std::optional<json> doc;
+        try {
+            doc = json::parse(readAll(root_ / packageName));
+        } catch (const json::exception& e) {
+            report_.missing.push_back(packageName + ": not a readable layout: " + e.what());
+        }
+        auto& slot = layouts_[packageName];
+        slot = std::move(doc);
+        return slot ? &*slot : nullptr;
+    }
+
+    // The children of a node as the engine builds them: an embedded layout's root children
+    // stand in the embedding node.
+    std::vector<const json*> children(const json& node, int depth = 0) {
+        std::vector<const json*> out;
+        if (node.value("type", "") == "layout" && node.contains("file") && depth < 16) {
+            if (auto name = resolve(node["file"].get<std::string>()))
+                if (const json* inner = layout(*name))
+                    if (inner->contains("root"))
+                        for (const json* c : children((*inner)["root"], depth + 1))
+                            out.push_back(c);
+        }
+        if (node.contains("children") && node["children"].is_array())
+            for (const auto& c : node["children"])
+                out.push_back(&c);
+        return out;
+    }
+
+    void checkNode(const std::string& file, const json& root, const lumo::assets::NodeNeed& need,
+                   const std::string& who) {
+        std::vector<std::string> parts;
+        std::string path(need.path);
+        for (size_t s = 0, e; s <= path.size(); s = e + 1) {
+            e = path.find('/', s);
+            if (e == std::string::npos)
+                e = path.size();
+            parts.push_back(path.substr(s, e - s));
+        }
+        std::string shown =
+            "/" + path + (need.tag >= 0 ? "[tag " + std::to_string(need.tag) + "]" : "");
+        const json* at = &root;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            bool last = i + 1 == parts.size();
+            std::vector<const json*> matches;
+            for (const json* c : children(*at)) {
+                bool nameOk = parts[i] == "*" || c->value("name", "") == parts[i];
+                bool tagOk = !last || need.tag < 0 || c->value("tag", -1) == need.tag;
+                if (nameOk && tagOk)
+                    matches.push_back(c);
+            }
+            if (matches.empty()) {
+                report_.missing.push_back(file + ": " + shown + ": missing node (" + who + ")");
+                return;
+            }
+            if (matches.size() > 1) {
+                report_.extra.push_back(file + ": " + shown + ": " +
+                                        std::to_string(matches.size()) + " nodes match where " +
+                                        who + " looks up one");
+                return;
+            }
+            at = matches[0];
+        }
+        if (!need.type.empty() && at->value("type", "") != need.type)
+            report_.missing.push_back(file + ": " + shown + ": is a " + at->value("type", "?") +
+                                      ", " + who + " needs a " + std::string(need.type));
+    }
+
+    void checkLayout(const lumo::assets::LayoutNeed& l, const std::string& who) {
+        std::string file(l.file);
+        need(file, who);
+        auto name = resolve(file);
+        if (!name)
+            return;
+        const json* doc = layout(*name);
+        if (!doc)
+            return;
+        if (l.timeline && !doc->contains("timeline"))
+            report_.missing.push_back(file + ": missing timeline (" + who + " plays it)");
+        if (!doc->contains("root")) {
+            report_.missing.push_back(file + ": missing root");
+            return;
+        }
+        for (const auto& n : l.nodes)
+            checkNode(file, (*doc)["root"], n, who);
+    }
+
+private:
+    void followLayoutNode(const std::string& file, const json& node) {
+        if (!node.is_object())
+            return;
+        if (node.contains("file") && node["file"].is_string())
+            need(node["file"].get<std::string>(), file);
+        if (node.contains("frames") && node["frames"].contains("file"))
+            for (const auto& k : node["frames"]["file"])
+                if (k.contains("value") && k["value"].is_string())
+                    need(k["value"].get<std::string>(), file);
+        if (node.contains("children") && node["children"].is_array())
+            for (const auto& c : node["children"])
+                followLayoutNode(file, c);
+    }
+
+    // What a file refers to, relative to its own folder (particles, atlases, fonts) or through
+    // the search folders (layouts).
+    void follow(const std::string& name) {
+        const std::string dir = dirOf(name);
+        if (name.ends_with(".csb")) {
+            if (const json* doc = layout(name))
+                if (doc->contains("root"))
+                    followLayoutNode(name, (*doc)["root"]);
+        } else if (name.ends_with(".plist")) {
+            static const std::regex tex("<key>textureFileName</key>\\s*<string>([^<]*)</string>");
+            std::smatch m;
+            std::string text = readAll(root_ / name);
+            if (std::regex_search(text, m, tex) && !m[1].str().empty())
+                needRelative(dir + m[1].str(), name);
+        } else if (name.ends_with(".fnt")) {
+            static const std::regex page("page id=\\d+ file=\"([^\"]*)\"");
+            std::string text = readAll(root_ / name);
+            for (std::sregex_iterator it(text.begin(), text.end(), page), end; it != end; ++it)
+                needRelative(dir + (*it)[1].str(), name);
+        } else if (name.ends_with("texture.json")) {
+            try {
+                json atlas = json::parse(readAll(root_ / name));
+                needRelative(dir + atlas.value("imagePath", "texture.png"), name);
+            } catch (const json::exception&) {
+                report_.missing.push_back(name + ": not a readable atlas");
+            }
+        } else if (name.ends_with(".json")) {
+            checkSkeleton(name);
+        }
+    }
+
+    void needRelative(const std::string& name, const std::string& who) {
+        if (!fs::is_regular_file(root_ / name)) {
+            report_.missing.push_back(who + ": " + name + ": missing file");
+            return;
+        }
+        if (reached_.insert(name).second)
+            follow(name);
+    }
+
+    // Every picture a skeleton shows must be in the atlas beside it.
+    void checkSkeleton(const std::string& name) {
+        const std::string atlasName = dirOf(name) + "texture.json";
+        json ske, atlas;
+        try {
+            ske = json::parse(readAll(root_ / name));
+        } catch (const json::exception&) {
+            report_.missing.push_back(name + ": not a readable skeleton");
+            return;
+        }
+        if (!fs::is_regular_file(root_ / atlasName))
+            return;  // reported with its own table entry
+        try {
+            atlas = json::parse(readAll(root_ / atlasName));
+        } catch (const json::exception&) {
+            return;
+        }
+        std::set<std::string> pictures;
+        for (const auto& s : atlas.value("SubTexture", json::array()))
+            pictures.insert(s.value("name", ""));
+        for (const auto& arm : ske.value("armature", json::array()))
+            for (const auto& skin : arm.value("skin", json::array()))
+                for (const auto& slot : skin.value("slot", json::array()))
+                    for (const auto& d : slot.value("display", json::array()))
+                        if (d.value("type", "image") == "image" &&
+                            !pictures.count(d.value("name", "")))
+                            report_.missing.push_back(name + ": slot " + slot.value("name", "?") +
+                                                      ": picture " + d.value("name", "") +
+                                                      " missing from " + atlasName);
+    }
+
+    fs::path root_;
+    Report& report_;
+    std::set<std::string> reached_;
+    std::map<std::string, std::optional<json>> layouts_;
+};
+
+}  // namespace
+
+Report verifyPackage(const fs::path& root,
+                     std::span<const lumo::assets::ScreenNeeds* const> screens,
+                     const VerifyOptions& options) {
+    Report report;
+    if (!fs::is_directory(root)) {
+        report.missing.push_back(root.string() + ": no package folder");
+        return report;
+    }
+    Verifier v(root, report);
+    for (const auto* s : screens) {
+        std::string who(s->screen);
+        for (auto f : s->files)
+            for (const auto& name : expandRange(f))
+                v.need(name, who);
+        for (const auto& l : s->layouts)
+            v.checkLayout(l, who);
+    }
+    if (options.reportExtraFiles)
+        v.reportExtra();
+    return report;
+}
+
+}  // namespace assetverify

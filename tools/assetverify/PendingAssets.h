@@ -1,0 +1,22 @@
+#pragma once
+// Files the shell's pack already holds for screens whose code has no asset table yet. When
+// such a screen lands, move its lines into that screen's <Screen>Assets.h and register it.
+#include <string_view>
+
+#include "app/AssetTable.h"
+
+namespace lumo::assets {
+
+inline constexpr std::string_view kPendingFiles[] = {
+    "common/page_c.png",  // paged tool trays: the current page's dot
+    "common/page_n.png",  // paged tool trays: the other pages' dots
+    "common/streak.png",  // the trail behind a dragged tool
+    "clear.png",          // the clear icon that leads every item list
+    "sanhua.plist",       // the show screen's celebration
+    "dragonbone/beijing{1..5}/beijing{1..5}.json",
+    "dragonbone/beijing{1..5}/texture.json",
+};
+
+inline constexpr ScreenNeeds kPendingNeeds{"(screens without a table yet)", kPendingFiles};
+
+}  // namespace lumo::assets
