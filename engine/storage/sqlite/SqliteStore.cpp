@@ -59,6 +59,13 @@ SqliteStore::~SqliteStore() {
 bool SqliteStore::open(const std::string& path) {
     close();
     movedTo_.clear();
+    if (path.empty()) {
+        // SQLite would open a private temporary database for "", which looks like success
+        // and keeps nothing.
+        file_.clear();
+        logError(kTag, "no settings file given; keeping settings in memory only");
+        return false;
+    }
     std::error_code ec;
     fs::path target(path);
     if (fs::is_directory(target, ec)) {

@@ -195,15 +195,21 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     }
 }
 
-TEST_F(SqliteStoreTest, FileThatCannotBeCreatedLeavesAWorkingMemoryStore) {
+TEST_F(SqliteStoreTest, FileThatCannotBeOpenedLeavesAWorkingMemoryStore) {
     writeFile(dir_ / "plain-file", "x");
-    SqliteStore store;
-    EXPECT_FALSE(store.open((dir_ / "plain-file" / "settings.db").string()));
-    EXPECT_FALSE(store.isOpen());
-    EXPECT_EQ(errors_.size(), 1u);
-    store.setInteger("coin", 4);
-    EXPECT_EQ(store.getInteger("coin"), 4);
-    EXPECT_EQ(store.pendingWrites(), 1u);
+    for (const std::string path : {(dir_ / "plain-file" / "settings.db").string(), std::string()}) {
+        SCOPED_TRACE("path \"" + path + "\"");
+        errors_.clear();
+        SqliteStore store;
+        EXPECT_FALSE(store.open(path));
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(errors_.size(), 1u);
+        store.setInteger("coin", 4);
+        store.setInteger("coin", 5);
+        EXPECT_EQ(store.getInteger("coin"), 5);
+        EXPECT_EQ(store.pendingWrites(), 1u);
+        EXPECT_EQ(errors_.size(), 1u) << "writes without a file are not logged again";
+    }
 }
 
 TEST_F(SqliteStoreTest, LockedFileKeepsValuesInMemoryAndRetriesOnTheNextWrite) {
