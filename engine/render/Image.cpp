@@ -147,7 +147,7 @@ bool Image::initWithImageFile(const std::string& file) {
     width_ = height_ = 0;
     data_.clear();
     path_.clear();
-    const std::string full = FileUtils::getInstance().fullPath(file);
+    const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
         logError(kTag, "cannot decode \"" + file + "\": file not found");
         return false;

@@ -19,9 +19,12 @@ TextureCache::TextureCache() {
 Texture* TextureCache::addImage(const std::string& file) {
     if (file.empty())
         return nullptr;
-    const std::string full = FileUtils::getInstance().fullPath(file);
+    const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
-        logError("texture", "no picture \"" + file + "\"");
+        std::string tried;
+        for (const auto& c : FileUtils::getInstance().candidates(file))
+            tried += " " + c;
+        logError("texture", "no picture \"" + file + "\" (tried" + tried + ")");
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end())
