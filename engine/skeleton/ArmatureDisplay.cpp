@@ -122,16 +122,16 @@ void ArmatureDisplay::refreshPose() {
     float frame = 0;
     if (anim_) {
         const float d = anim_->duration;
-        const float f = time_ * anim_->frameRate;
+        const double f = time_ * anim_->frameRate;
         if (d <= 0) {
             frame = 0;
             if (playTimes_ > 0)
                 complete_ = true;
-        } else if (playTimes_ > 0 && f >= d * static_cast<float>(playTimes_)) {
+        } else if (playTimes_ > 0 && f >= static_cast<double>(d) * playTimes_ - 1e-6) {
             frame = d;
             complete_ = true;
         } else {
-            frame = std::fmod(f, d);
+            frame = static_cast<float>(std::fmod(f, static_cast<double>(d)));
         }
     }
     sampleArmature(*armature_, anim_, frame, pose_);

@@ -43,7 +43,7 @@ public:
     [[nodiscard]] std::string getAnimationName() const { return anim_ ? anim_->name : ""; }
     [[nodiscard]] std::vector<std::string> getAnimationNames() const;
     // Seconds since play() (scaled by the time scale).
-    [[nodiscard]] float getPlayTime() const { return time_; }
+    [[nodiscard]] float getPlayTime() const { return static_cast<float>(time_); }
     void setTimeScale(float s) { timeScale_ = s; }
 
     [[nodiscard]] const ArmatureData& getArmature() const { return *armature_; }
@@ -74,7 +74,7 @@ private:
     const ArmatureData* armature_ = nullptr;  // inside skeleton_
     const AnimationData* anim_ = nullptr;     // inside skeleton_
     int playTimes_ = 0;
-    float time_ = 0;  // seconds
+    double time_ = 0;  // seconds; double so that long runs of small steps do not drift
     float timeScale_ = 1;
     bool complete_ = false;
     ArmaturePose pose_;

@@ -117,6 +117,8 @@ struct ArmatureData {
     std::vector<SlotData> slots;  // in draw order
     std::vector<AnimationData> animations;
     std::string defaultAnimation;  // from defaultActions, else the first animation
+    bool hasBounds = false;
+    Rect bounds;  // the file's "aabb": the setup pose's box (y down; origin its top left)
 
     [[nodiscard]] int findBone(std::string_view name) const;
     [[nodiscard]] int findSlot(std::string_view name) const;

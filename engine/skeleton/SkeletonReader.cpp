@@ -184,6 +184,12 @@ private:
         arm.frameRate = num(a, "frameRate", frameRate, w);
         if (arm.frameRate <= 0 || arm.frameRate > 1000)
             arm.frameRate = frameRate;
+        if (auto box = a.find("aabb"); box != a.end() && box->is_object()) {
+            const std::string bw = w + "/aabb";
+            arm.bounds = Rect(num(*box, "x", 0, bw), num(*box, "y", 0, bw),
+                              num(*box, "width", 0, bw), num(*box, "height", 0, bw));
+            arm.hasBounds = arm.bounds.size.width > 0 && arm.bounds.size.height > 0;
+        }
         readBones(a, w, arm);
         readSlots(a, w, arm);
         readSkins(a, w, arm);

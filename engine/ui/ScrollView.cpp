@@ -4,6 +4,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Listeners.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -239,7 +240,13 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::visit(Renderer& renderer, const DrawState& parentState) {
+    if (!isVisible())
+        return;
+    // Cells (and anything else inside) show only within the view rectangle.
+    const DrawState state = childState(parentState);
+    renderer.pushClip(state.world.apply(Rect(0, 0, viewSize_.width, viewSize_.height)));
     Node::visit(renderer, parentState);
+    renderer.popClip();
 }
 
 }  // namespace engine

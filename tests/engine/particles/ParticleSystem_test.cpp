@@ -1,0 +1,126 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/TextureCache.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+class ParticleSystemTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FileUtils::getInstance().setAssetRoot(std::string(LUMO_SOURCE_DIR) +
+                                              "/tests/fixtures/realfiles");
+        FileUtils::getInstance().setSearchPaths({"particles"});
+    }
+    void TearDown() override {
+        director()->setPainter(nullptr);
+        ParticleSystem::purgeCache();
+        TextureCache::getInstance().removeAllTextures();
+        FileUtils::getInstance().reset();
+        EngineTest::TearDown();
+    }
+
+    // A burst: 20 particles at most, emitting for 0.2 s, each living 0.5 s.
+    static std::shared_ptr<const ParticleDescription> burst(bool autoRemove = true) {
+        ParticleDescription d;
+        d.fileName = "burst.plist";
+        d.maxParticles = 20;
+        d.duration = 0.2f;
+        d.lifespan = 0.5f;
+        d.emissionRate = 300;  // faster than max / life: the cap matters
+        d.speed = 100;
+        d.angleVariance = 180;
+        d.startSize = 8;
+        d.blendDestination = 1;
+        d.autoRemoveOnFinish = autoRemove;
+        return std::make_shared<const ParticleDescription>(d);
+    }
+};
+
+}  // namespace
+
+TEST_F(ParticleSystemTest, BurstStaysWithinMaxAndRemovesItselfAfterItsDuration) {
+    ParticleSystem* p = ParticleSystem::createWithDescription(burst());
+    ASSERT_NE(p, nullptr);
+    scene()->addChild(p);
+    RefPtr<ParticleSystem> keep(p);
+    int most = 0;
+    for (int i = 0; i < 12; ++i) {  // 0.2 s
+        step();
+        most = std::max(most, p->getParticleCount());
+        EXPECT_LE(p->getParticleCount(), 20);
+    }
+    EXPECT_EQ(most, 20);
+    EXPECT_FALSE(p->isActive()) << "emission ends with the duration";
+    EXPECT_EQ(p->getParent(), scene());
+    advance(0.5);  // the last particles die
+    EXPECT_EQ(p->getParticleCount(), 0);
+    step();
+    EXPECT_EQ(p->getParent(), nullptr) << "the finished burst removed itself";
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, KeepsAFinishedSystemWhenTheFileSaysSo) {
+    ParticleSystem* p = ParticleSystem::createWithDescription(burst(false));
+    scene()->addChild(p);
+    advance(2);
+    EXPECT_EQ(p->getParticleCount(), 0);
+    EXPECT_EQ(p->getParent(), scene());
+    p->resetSystem();
+    step(3);
+    EXPECT_GT(p->getParticleCount(), 0) << "a reset system emits again";
+}
+
+TEST_F(ParticleSystemTest, EndlessRealSystemNeverEndsAndStaysWithinMax) {
+    ParticleSystem* p = ParticleSystem::create("fire.plist");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->getTexture(), nullptr);
+    scene()->addChild(p);
+    for (int i = 0; i < 240; ++i) {
+        step();
+        ASSERT_LE(p->getParticleCount(), 500);
+    }
+    EXPECT_TRUE(p->isActive());
+    EXPECT_GT(p->getParticleCount(), 300);
+    EXPECT_EQ(p->getParent(), scene());
+    p->stopSystem();
+    advance(1);
+    EXPECT_EQ(p->getParticleCount(), 0);
+    EXPECT_EQ(p->getParent(), scene()) << "an endless system is not removed when stopped";
+}
+
+TEST_F(ParticleSystemTest, SameSeedGivesTheSameFrame) {
+    Compositor::install(1);
+    director()->setFrameSize(Size(128, 128));
+    auto frameOf = [&](uint32_t seed) {
+        ParticleSystem* p = ParticleSystem::createWithDescription(burst());
+        p->setSeed(seed);
+        p->setPosition(64, 64);
+        scene()->addChild(p);
+        step(6);
+        std::vector<uint8_t> px(
+            director()->getLastFrame()->getData(),
+            director()->getLastFrame()->getData() + director()->getLastFrame()->getDataLen());
+        p->removeFromParent();
+        return px;
+    };
+    const auto a = frameOf(7), b = frameOf(7), c = frameOf(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(ParticleSystemTest, MissingFilesAndPicturesAreHandled) {
+    EXPECT_EQ(ParticleSystem::create("nothing.plist"), nullptr);
+    // ex.plist names "Untitled 1.png", which does not exist: the embedded picture is used.
+    ParticleSystem* p = ParticleSystem::create("ex.plist");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getTexture(), nullptr);
+    EXPECT_EQ(p->getTexture()->getPixelsWide(), p->getDescription().embeddedTexture.width);
+}
