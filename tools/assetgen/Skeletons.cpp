@@ -157,6 +157,8 @@ void writeSkeleton(const json& item, Package& package) {
                 t["skX"] = t["skY"] = s["rotate"].get<double>();
             if (s.contains("scale"))
                 t["scX"] = t["scY"] = s["scale"].get<double>();
+            if (s.contains("scaleX"))
+                t["scX"] = s["scaleX"].get<double>();  // -1 mirrors
             skinSlots.push_back(
                 {{"name", sn}, {"display", json::array({{{"name", part}, {"transform", t}}})}});
             const Part& p = parts[part];

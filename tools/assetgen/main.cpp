@@ -2,6 +2,7 @@
 //
 //   assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...
 //   assetgen --contact-sheet DIR [--sheet FILE]
+//   assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Painter.h"
+#include "tools/assetgen/SkeletonPreview.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +19,16 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...\n"
-                 "       assetgen --contact-sheet DIR [--sheet FILE]\n");
+                 "       assetgen --contact-sheet DIR [--sheet FILE]\n"
+                 "       assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     assetgen::GeneratorOptions options;
-    fs::path sheetDir, sheetFile;
+    fs::path sheetDir, sheetFile, skeleton;
+    double frame = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -48,10 +52,20 @@ int main(int argc, char** argv) {
             sheetDir = value();
         else if (a == "--sheet")
             sheetFile = value();
+        else if (a == "--preview-skeleton")
+            skeleton = value();
+        else if (a == "--frame")
+            frame = std::stod(value());
         else
             return usage();
     }
     try {
+        if (!skeleton.empty()) {
+            if (sheetFile.empty())
+                return usage();
+            assetgen::writeSkeletonPreview(skeleton, frame, sheetFile);
+            return 0;
+        }
         if (!sheetDir.empty()) {
             if (sheetFile.empty())
                 sheetFile = sheetDir.string() + "-sheet.png";
