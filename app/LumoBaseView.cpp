@@ -1,0 +1,92 @@
+#include "app/LumoBaseView.h"
+
+#include "app/LumoScreenManager.h"
+#include "app/LumoSoundManager.h"
+#include "app/ShellAssets.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+
+namespace lumo {
+
+namespace {
+constexpr const char* kEffectSchedule = "update_effect";
+}
+
+bool LumoBaseView::init() {
+    onRun();
+    return true;
+}
+
+void LumoBaseView::onEnter() {
+    // A view that enters again keeps one listener, not two.
+    auto& dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (listener_)
+        dispatcher.removeListener(listener_);
+    listener_ = engine::TouchListener::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    dispatcher.addListenerWithSceneGraphPriority(listener_, this);
+    schedule([this](float dt) { updateEffect(dt); }, kEffectSchedule, kEffectTick);
+    Node::onEnter();
+}
+
+void LumoBaseView::onExit() {
+    unschedule(kEffectSchedule);
+    if (listener_)
+        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
+    listener_.reset();
+    Node::onExit();
+}
+
+void LumoBaseView::updateEffect(float) {
+    ++effectTicks_;
+}
+
+void LumoBaseView::onPlayEffect(const std::string& name) {
+    if (effectTicks_ <= 9)
+        return;
+    effectTicks_ = 0;
+    LumoSoundManager::getInstance()->onPlayEffect(name);
+}
+
+bool LumoBaseView::getIsClickNode(engine::Node* node, const engine::Vec2& point) const {
+    if (!node || !node->isVisible() || node->getOpacity() == 0 ||
+        !LumoScreenManager::getScreenNodeVisible(node)) {
+        return false;
+    }
+    engine::Node* parent = node->getParent();
+    const engine::Vec2 local = parent ? parent->convertToNodeSpace(point) : point;
+    return node->getBoundingBox().containsPoint(local);
+}
+
+bool LumoBaseView::getIsClickNodeRect(engine::Node* node, const engine::Vec2& point,
+                                      float size) const {
+    if (!node || !node->isVisible() || node->getOpacity() == 0 ||
+        !LumoScreenManager::getScreenNodeVisible(node)) {
+        return false;
+    }
+    engine::Node* parent = node->getParent();
+    const engine::Vec2 local = parent ? parent->convertToNodeSpace(point) : point;
+    const engine::Rect square(local.x - size / 2, local.y - size / 2, size, size);
+    return node->getBoundingBox().intersectsRect(square);
+}
+
+void LumoBaseView::addGrayLayer() {
+    const engine::Size win = engine::Director::getInstance()->getFrameSize();
+    engine::Sprite* gray = engine::Sprite::create(std::string(assets::kGrayLayerPicture));
+    gray->setPosition(win.width / 2, win.height / 2);
+    const engine::Size pic = gray->getContentSize();
+    if (pic.width > 0 && pic.height > 0) {
+        gray->setScale(win.width / pic.width, win.height / pic.height);
+    }
+    addChild(gray);
+}
+
+}  // namespace lumo

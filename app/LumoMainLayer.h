@@ -1,0 +1,26 @@
+#pragma once
+// The layer that holds the current screen.
+
+#include "engine/scene/Layer.h"
+
+namespace lumo {
+
+class LumoMainLayer : public engine::Layer {
+public:
+    static LumoMainLayer* getInstance();
+    static void destroyInstance();
+
+    // Adds the screen (null does nothing) and records it as the UI node.
+    void addUINode(engine::Node* node);
+    // The screen last added; read only while it is still a child.
+    virtual engine::Node* getUINode() const { return uiNode_; }
+    virtual void setUINode(engine::Node* node) { uiNode_ = node; }
+
+protected:
+    LumoMainLayer() = default;
+
+private:
+    engine::Node* uiNode_ = nullptr;  // not owned: a child of this layer
+};
+
+}  // namespace lumo

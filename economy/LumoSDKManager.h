@@ -1,0 +1,41 @@
+#pragma once
+// The only place the game asks the phone's Java side for something (ads, pages, prompts,
+// screenshot actions), and where its two notifications land. Every request is a static
+// method without arguments on the host helper class (kHostHelperClass), called through the
+// engine's host bridge; a method the host does not have is skipped silently.
+
+#include <optional>
+#include <string>
+
+namespace lumo {
+
+class LumoSDKManager {
+public:
+    static void showBanner();          // "showAdmobJNI"; banner visible := true first
+    static void hideBanner();          // "hideAdmobJNI"; banner visible := false first
+    static void showCBInterstial();    // "showChartBoostJNI"
+    static void showAmobInterstial();  // "showAdmobInterstitialAdJNI"
+    // "showRewardVideoJNI": pauses the music for the ad and clears the video-ready flag.
+    static void showRewardVideo();
+    static void showExit();        // "showExit"
+    static void showCommon();      // "showCommon"
+    static void onCommon();        // "onCommon"
+    static void onMore();          // "onMore"
+    static void onYinSiZhengCe();  // "onYinSiZhengCe"
+    // Screenshot actions, once the picture is on disk.
+    static void savePrintScreen();       // "savePrintScreen"
+    static void sharePrintScreen();      // "sharePrintScreen"
+    static void sendEmailPrintScreen();  // "sendEmailPrintScreen"
+    // "getSDPictures": the full path the screenshot goes to; nullopt when the host has no
+    // such method (or gives no path).
+    static std::optional<std::string> getSDPictures();
+
+    // Whether the host has a rewarded video ready.
+    static bool isRewardVideoLoader();
+
+    // The host's notifications, run on the main thread (the JNI exports queue them there).
+    static void onRewardVideoSuccess();
+    static void onRewardVideoClose();
+};
+
+}  // namespace lumo

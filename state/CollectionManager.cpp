@@ -1,0 +1,52 @@
+#include "state/CollectionManager.h"
+
+#include <cstdlib>
+
+#include "app/LumoUiLayer.h"
+#include "engine/scene/Node.h"
+#include "state/LumoLocalManager.h"
+
+namespace lumo {
+
+CollectionManager* CollectionManager::getInstance() {
+    static CollectionManager* instance = new CollectionManager();  // never destroyed
+    return instance;
+}
+
+CollectionManager::CollectionManager() {
+    reset();
+}
+
+void CollectionManager::reset() {
+    records_.clear();
+    for (int id = 1; id <= kCards; ++id)
+        records_.push_back({id, 100 * id - 95, false});
+}
+
+CollectRecord CollectionManager::getCollect(int id) const {
+    for (const auto& r : records_) {
+        if (r.id == id)
+            return r;
+    }
+    return {id, 0, false};
+}
+
+void CollectionManager::onOpenCollect() {
+    for (auto& r : records_) {
+        if (r.open)
+            continue;
+        if (lrand48() % r.chance != 0)
+            continue;
+        r.open = true;
+        LumoLocalManager::getInstance()->onWriteLocal();
+        if (popup_) {
+            if (engine::Node* view = popup_(r.id)) {
+                if (LumoUiLayer* ui = LumoUiLayer::getInstance())
+                    ui->addChild(view, 100);
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace lumo
