@@ -104,16 +104,16 @@ Bounds linearBounds(const Placement& p, double w, double h) {
             *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
-// Sets on src the transform target -> source for: target = L * source + (ox, oy).
-bool setInverse(pixman_image_t* src, const Placement& p, double ox, double oy) {
+// Sets on src the transform target -> source for: target = L * source.
+bool setInverse(pixman_image_t* src, const Placement& p) {
     pixman_f_transform fwd;
     pixman_f_transform_init_identity(&fwd);
     fwd.m[0][0] = p.fa();
     fwd.m[0][1] = p.fc();
-    fwd.m[0][2] = ox;
+    fwd.m[0][2] = 0;
     fwd.m[1][0] = p.fb();
     fwd.m[1][1] = p.fd();
-    fwd.m[1][2] = oy;
+    fwd.m[1][2] = 0;
     pixman_f_transform inv;
     if (!pixman_f_transform_invert(&inv, &fwd))
         return false;
@@ -253,15 +253,41 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     const int cw = bx1 - bx0, ch = by1 - by0;
     if (cw <= 0 || ch <= 0)
         return;
-    const bool cacheable =
+    bool cacheable =
         cache_ && hint == DrawHint::Cached && static_cast<int64_t>(cw) * ch <= kMaxCachedPixels;
+    TransformCache::Key key;
+    TransformCache::EntryPtr entry;
+    if (cacheable) {
+        key.texture = tex->id();
+        key.version = tex->version();
+        key.rx = rx;
+        key.ry = ry;
+        key.rw = rw;
+        key.rh = rh;
+        key.a = p.a;
+        key.b = p.b;
+        key.c = p.c;
+        key.d = p.d;
+        key.r = color.r;
+        key.g = color.g;
+        key.bl = color.b;
+        entry = cache_->find(key);
+        // A picture seen for the first time is drawn straight from the texture (the same
+        // bytes as through the cache); only one asked for again is kept. So pictures whose
+        // scale or rotation changes every frame cost one pass and no cache space. Tinted
+        // pictures are always kept: the direct path would round the tint differently.
+        if (!entry && !tinted && !cache_->missedBefore(key))
+            cacheable = false;
+    }
 
+    // Both paths sample with the same transform (texture pixel -> its offset from where the
+    // texture's corner lands), so they give the same bytes.
     if (!cacheable) {
         // Straight from the texture with its transform, tint and opacity in one pass.
         Command cmd;
         cmd.op = op;
         cmd.src = subImage(tex, rx, ry, rw, rh);
-        if (!cmd.src.p || !setInverse(cmd.src.p, p, p.tx, p.ty))
+        if (!cmd.src.p || !setInverse(cmd.src.p, p))
             return;
         if (tinted) {
             cmd.mask = solid(mul255(color.r, opacity), mul255(color.g, opacity),
@@ -270,27 +296,12 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             cmd.mask = std::move(opacityMask);
         }
         cmd.dst = {p.tx + bx0, p.ty + by0, p.tx + bx1, p.ty + by1};
-        cmd.srcX = cmd.dst.x0;
-        cmd.srcY = cmd.dst.y0;
+        cmd.srcX = bx0;
+        cmd.srcY = by0;
         record(std::move(cmd));
         return;
     }
 
-    TransformCache::Key key;
-    key.texture = tex->id();
-    key.version = tex->version();
-    key.rx = rx;
-    key.ry = ry;
-    key.rw = rw;
-    key.rh = rh;
-    key.a = p.a;
-    key.b = p.b;
-    key.c = p.c;
-    key.d = p.d;
-    key.r = color.r;
-    key.g = color.g;
-    key.bl = color.b;
-    TransformCache::EntryPtr entry = cache_->find(key);
     if (!entry) {
         auto fresh = std::make_shared<TransformCache::Entry>();
         fresh->originX = -bx0;
@@ -302,7 +313,7 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
         Build build;
         build.entry = fresh;
         build.src = subImage(tex, rx, ry, rw, rh);
-        if (!build.src.p || !setInverse(build.src.p, p, -bx0, -by0))
+        if (!build.src.p || !setInverse(build.src.p, p))
             return;
         if (tinted)
             build.mask = solid(color.r, color.g, color.b, 255, true);
@@ -432,8 +443,8 @@ void Renderer::flush() {
         const Build& b = pending_[static_cast<size_t>(i)];
         const int w = pixman_image_get_width(b.entry->image);
         const int h = pixman_image_get_height(b.entry->image);
-        pixman_image_composite32(PIXMAN_OP_SRC, b.src.p, b.mask.p, b.entry->image, 0, 0, 0, 0, 0, 0,
-                                 w, h);
+        pixman_image_composite32(PIXMAN_OP_SRC, b.src.p, b.mask.p, b.entry->image,
+                                 -b.entry->originX, -b.entry->originY, 0, 0, 0, 0, w, h);
     };
     if (threads > 1 && pending_.size() > 1) {
         prepareForThreads(true);

@@ -65,6 +65,20 @@ void TransformCache::evict() {
     }
 }
 
+bool TransformCache::missedBefore(const Key& key) {
+    if (recent_.count(key))
+        return true;
+    recent_[key] = ++missSerial_;
+    recentOrder_.emplace_back(key, missSerial_);
+    while (recentOrder_.size() > kRecentMisses) {
+        const auto& [k, serial] = recentOrder_.front();
+        if (auto it = recent_.find(k); it != recent_.end() && it->second == serial)
+            recent_.erase(it);
+        recentOrder_.pop_front();
+    }
+    return false;
+}
+
 void TransformCache::dropTexture(uint64_t textureId) {
     for (auto it = lru_.begin(); it != lru_.end();) {
         if (it->key.texture == textureId) {
@@ -78,6 +92,8 @@ void TransformCache::dropTexture(uint64_t textureId) {
 }
 
 void TransformCache::clear() {
+    recent_.clear();
+    recentOrder_.clear();
     map_.clear();
     lru_.clear();
     bytes_ = 0;

@@ -40,12 +40,15 @@ public:
     // The cache the compositor and render textures share.
     static TransformCache& shared();
 
-    explicit TransformCache(size_t budgetBytes = 32u << 20);
+    explicit TransformCache(size_t budgetBytes = 64u << 20);
     ~TransformCache();
 
     // Null when absent. Marks the entry most recently used.
     EntryPtr find(const Key& key);
     void insert(const Key& key, EntryPtr entry);
+    // Records a key that missed; true when it already missed recently (within the last
+    // few thousand misses), i.e. the same picture is asked for again and is worth keeping.
+    bool missedBefore(const Key& key);
     // Drops every picture of this texture (its id) / of older versions of it.
     void dropTexture(uint64_t textureId);
     void clear();
@@ -66,11 +69,15 @@ private:
         EntryPtr entry;
     };
     void evict();
+    static constexpr size_t kRecentMisses = 4096;
 
     size_t budget_;
     size_t bytes_ = 0;
     std::list<Slot> lru_;  // front = most recent
     std::unordered_map<Key, std::list<Slot>::iterator, KeyHash> map_;
+    std::unordered_map<Key, uint64_t, KeyHash> recent_;  // key -> miss serial
+    std::list<std::pair<Key, uint64_t>> recentOrder_;    // oldest first
+    uint64_t missSerial_ = 0;
     uint64_t hits_ = 0, misses_ = 0;
 };
 

@@ -273,31 +273,49 @@ TEST_F(CompositorTest, RendererClipLimitsDrawing) {
 
 TEST_F(CompositorTest, MovingReusesTheTransformedPictureWithTheSameResult) {
     auto& cache = engine::TransformCache::shared();
-    Sprite* s = addSprite(
-        makeTexture(
-            8, 8,
-            [](int x, int y) {
-                return Color4B{static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 30), 90, 255};
-            }),
-        10, 10);
+    cache.clear();
+    Sprite* s = addSprite(makeTexture(8, 8,
+                                      [](int x, int y) {
+                                          return Color4B{static_cast<uint8_t>(x * 30),
+                                                         static_cast<uint8_t>(y * 30), 90,
+                                                         static_cast<uint8_t>(255 - x * 20)};
+                                      }),
+                          10, 10);
     s->setRotation(33);
     s->setScale(1.7f);
-    RefPtr<Image> first = Image::create();
-    first->initWithRawData(frame().getData(), kW, kH);
+    s->setOpacity(200);
+    // First sighting: drawn straight from the texture. Second: made and kept. Third: from
+    // the cache. All three give the same bytes.
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+        const Image& img = frame();
+        frames.emplace_back(img.getData(), img.getData() + img.getDataLen());
+    }
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_EQ(frames[1], frames[2]);
     const auto misses = cache.misses();
     s->setPosition(20, 15);
     const Image& moved = frame();
     EXPECT_EQ(cache.misses(), misses) << "a move must not rebuild the picture";
     // The same picture, 10 pixels right and 5 up.
+    RefPtr<Image> first = Image::create();
+    first->initWithRawData(frames[0].data(), kW, kH);
     for (int y = 0; y < kH - 5; ++y)
         for (int x = 0; x < kW - 10; ++x)
             ASSERT_EQ(moved.getPixel(x + 10, y), first->getPixel(x, y + 5)) << x << "," << y;
-    // A cache miss (emptied cache) gives the same bytes as a hit.
-    RefPtr<Image> hit = Image::create();
-    hit->initWithRawData(frame().getData(), kW, kH);
+}
+
+TEST_F(CompositorTest, PicturesThatChangeEveryFrameAreNotKept) {
+    auto& cache = engine::TransformCache::shared();
     cache.clear();
-    const Image& miss = frame();
-    EXPECT_TRUE(std::equal(miss.getData(), miss.getData() + miss.getDataLen(), hit->getData()));
+    Sprite* s = addSprite(solidTexture(8, 8, {255, 0, 0, 255}), 20, 20);
+    for (int i = 0; i < 30; ++i) {
+        s->setRotation(static_cast<float>(i));
+        step();
+    }
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST_F(CompositorTest, ReuploadedTextureIsShownAtOnce) {
