@@ -1,5 +1,6 @@
 #include "tools/assetverify/AssetVerifier.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,7 @@ public:
 
     // Package files that nothing reached.
     void reportExtra() {
+        std::vector<std::string> unreached;
         for (const auto& e : fs::recursive_directory_iterator(root_)) {
             if (!e.is_regular_file())
                 continue;
@@ -89,8 +91,11 @@ public:
             if (rel.starts_with(".") || rel.find("/.") != std::string::npos)
                 continue;
             if (!reached_.count(rel))
-                report_.extra.push_back(rel + ": extra file, named by no screen");
+                unreached.push_back(rel);
         }
+        std::sort(unreached.begin(), unreached.end());  // the folder walk has no fixed order
+        for (const auto& rel : unreached)
+            report_.extra.push_back(rel + ": extra file, named by no screen");
     }
 
     const json* layout(const std::string& packageName) {

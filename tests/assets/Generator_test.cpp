@@ -1,0 +1,139 @@
+// The generator end to end on small recipe folders: numbered items, clear errors naming the
+// recipe, and stale files removed only from a package folder it made itself.
+#include "tools/assetgen/Generator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() /
+                ("assetgen-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(base_);
+        fs::create_directories(base_ / "assets/recipes");
+        options_.assetsDir = base_ / "assets";
+        options_.outDir = base_ / "out";
+        options_.tempDir = base_ / "tmp";
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    void recipe(const std::string& name, const std::string& text) {
+        std::ofstream(base_ / "assets/recipes" / name) << text;
+    }
+    void layout(const std::string& name, const std::string& text) {
+        fs::create_directories((base_ / "assets/layouts" / name).parent_path());
+        std::ofstream(base_ / "assets/layouts" / name) << text;
+    }
+
+    fs::path base_;
+    assetgen::GeneratorOptions options_;
+};
+
+constexpr const char* kDots = R"({"pictures": [
+  {"for": [1, 3], "file": "dot{n}.png", "size": [16, 16],
+   "ops": [{"op": "circle", "c": [8, 8], "r": 6, "fill": "pal:{n}"},
+           {"op": "text", "text": "{n}", "c": [8, 8], "size": 8}]}]})";
+
+TEST_F(GeneratorTest, MakesOnePictureForEveryNumber) {
+    recipe("dots.json", kDots);
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.written, 3);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(fs::is_regular_file(options_.outDir / ("dot" + std::to_string(n) + ".png")));
+}
+
+TEST_F(GeneratorTest, NamesTheRecipeOfAnError) {
+    recipe(
+        "bad.json",
+        R"({"pictures": [{"file": "a.png", "size": [8, 8], "ops": [{"op": "circle", "c": [1, 1]}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "recipes/bad.json: pictures[0]: ops[0] circle: missing \"r\"");
+}
+
+TEST_F(GeneratorTest, RefusesTwoRecipesForOneFile) {
+    recipe("a.json", R"({"pictures": [{"file": "x.png", "size": [1, 1]}]})");
+    recipe("b.json", R"({"pictures": [{"file": "x.png", "size": [2, 2]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("\"x.png\" is also made by recipes/a.json"), std::string::npos);
+}
+
+TEST_F(GeneratorTest, ChecksLayoutsAgainstWhatThePackageHolds) {
+    recipe("dots.json", kDots);
+    layout("good.csb", R"({"format": "lumo-layout", "version": 1,
+      "root": {"type": "sprite", "file": "dot2.png"}})");
+    layout("sub/bad.csb", R"({"format": "lumo-layout", "version": 1,
+      "root": {"type": "sprite", "file": "dot9.png"}})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "sub/bad.csb: /root/file: \"dot9.png\" is not in the package");
+    EXPECT_TRUE(fs::is_regular_file(options_.outDir / "good.csb"));
+    EXPECT_FALSE(fs::exists(options_.outDir / "sub/bad.csb"));
+}
+
+TEST_F(GeneratorTest, RemovesStaleFilesOnlyFromItsOwnFolder) {
+    recipe("dots.json", kDots);
+    ASSERT_TRUE(assetgen::generate(options_).errors.empty());
+    std::ofstream(options_.outDir / "stale.png") << "old";
+    auto r = assetgen::generate(options_);
+    EXPECT_EQ(r.removed, 1);
+    EXPECT_FALSE(fs::exists(options_.outDir / "stale.png"));
+
+    // A folder that held files before the generator first wrote to it is never cleaned.
+    options_.outDir = base_ / "someone-elses";
+    fs::create_directories(options_.outDir);
+    std::ofstream(options_.outDir / "keep.txt") << "mine";
+    for (int run = 0; run < 2; ++run) {
+        r = assetgen::generate(options_);
+        ASSERT_TRUE(r.errors.empty());
+        EXPECT_EQ(r.removed, 0);
+    }
+    EXPECT_TRUE(fs::exists(options_.outDir / "keep.txt"));
+}
+
+TEST_F(GeneratorTest, WritesASkeletonWithItsAtlas) {
+    recipe("sk.json", R"({"skeletons": [{"dir": "dragonbone/t", "name": "t",
+      "parts": [{"name": "p", "size": [10, 20], "ops": [{"op": "fill", "color": "#ff0000"}]}],
+      "bones": [{"name": "b", "x": 5}],
+      "slots": [{"name": "s", "bone": "b", "part": "p"}],
+      "animations": [{"duration": 10, "bones": {"b": {"rotate": [[0, 0], [5, 10], [10, 0]]}}}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    std::ifstream ske(options_.outDir / "dragonbone/t/t.json");
+    auto j = nlohmann::json::parse(ske);
+    EXPECT_EQ(j["version"], "5.5");
+    const auto& arm = j["armature"][0];
+    EXPECT_EQ(arm["animation"][0]["playTimes"], 0);  // backgrounds loop for ever
+    EXPECT_EQ(arm["animation"][0]["bone"][0]["rotateFrame"].size(), 3u);
+    EXPECT_EQ(arm["animation"][0]["bone"][0]["rotateFrame"][2]["duration"], 0);
+    std::ifstream atlasIn(options_.outDir / "dragonbone/t/texture.json");
+    auto atlas = nlohmann::json::parse(atlasIn);
+    EXPECT_EQ(atlas["imagePath"], "texture.png");
+    EXPECT_EQ(atlas["SubTexture"][0]["name"], "p");
+    EXPECT_EQ(atlas["SubTexture"][0]["width"], 10);
+}
+
+TEST_F(GeneratorTest, RefusesAnAnimationThatDoesNotEndOnItsLength) {
+    recipe("sk.json", R"({"skeletons": [{"dir": "d", "name": "t",
+      "parts": [{"name": "p", "size": [4, 4]}], "slots": [{"name": "p"}],
+      "bones": [{"name": "b"}],
+      "animations": [{"duration": 10, "bones": {"b": {"rotate": [[0, 0], [5, 10]]}}}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("the last key frame must sit on the animation's end"),
+              std::string::npos)
+        << r.errors[0];
+}
+
+}  // namespace
