@@ -211,6 +211,9 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
                            uint8_t opacity, Color3B color, BlendMode blend, DrawHint hint) {
     if (!tex || opacity == 0 || !tex->pixmanImage())
         return;
+    // A render texture showing itself inside its own pass reads what it writes: skipped.
+    if (tex->pixmanImage() == target_)
+        return;
     // The rectangle in whole texture pixels, inside the texture.
     const int rx =
         std::clamp(static_cast<int>(std::lround(texRect.minX())), 0, tex->getPixelsWide());

@@ -48,6 +48,7 @@ public:
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] pixman_image_t* target() const { return target_; }
 
     // Fills the whole target (ignoring the clip) with a colour (straight alpha).
     void clear(Color4B color);
