@@ -1,0 +1,45 @@
+#pragma once
+// The host's view of the game: the application delegate's three calls, the two rewarded-
+// video notifications and the read-only probes play scripts use. The hosts talk to the game
+// only through this, so tests can run the hosts on a small scene of their own.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumo::host {
+
+class GameLink {
+public:
+    virtual ~GameLink() = default;
+
+    // Builds the scene and shows the first screen; false when the game could not start.
+    virtual bool launch() = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+
+    // Thread-safe; the game handles them on the main thread at the start of the next frame.
+    virtual void notifyVideoReady() = 0;
+    virtual void notifyVideoClosed() = 0;
+
+    // nullopt while there is no game state.
+    [[nodiscard]] virtual std::optional<int> currentScene() = 0;
+    [[nodiscard]] virtual std::optional<int> coins() = 0;
+    [[nodiscard]] virtual std::optional<std::string> data(std::string_view property) = 0;
+
+    // The colour, depth and stencil bits the game asks of a GL context.
+    struct GLBits {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    };
+    [[nodiscard]] virtual GLBits glBits() const { return {}; }
+};
+
+// The game this binary was built with. When the build has no game library, an empty scene
+// stands in (every probe answers "no game state").
+std::unique_ptr<GameLink> makeGameLink();
+
+// Whether makeGameLink() gives the real game.
+[[nodiscard]] bool hasGame();
+
+}  // namespace lumo::host

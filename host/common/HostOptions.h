@@ -1,0 +1,48 @@
+#pragma once
+// The command line of lumo-salon.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace lumo::host {
+
+struct HostOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;  // also implied by --script, --demo and --monkey
+    std::optional<engine::Size> size;
+    std::optional<std::filesystem::path> assets;
+    std::optional<std::filesystem::path> dataDir;
+    bool mute = false;
+    std::optional<long long> seed;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> demoDir;
+    std::optional<long long> monkeyEvents;
+    // Desktop: leave after this many seconds (tests, measurements).
+    std::optional<double> quitAfter;
+    // Desktop: print frame statistics when leaving.
+    bool frameStats = false;
+    int threads = 1;  // compositor threads
+};
+
+struct ParsedOptions {
+    HostOptions options;
+    std::string error;  // empty when the command line was good
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// "WxH" with both between 16 and 16384.
+std::optional<engine::Size> parseSize(const std::string& text);
+
+std::string usageText();
+std::string versionText();
+
+inline constexpr engine::Size kDesktopSize{576, 768};
+inline constexpr engine::Size kHeadlessSize{768, 1024};
+
+}  // namespace lumo::host

@@ -1,0 +1,52 @@
+#pragma once
+// Finding nodes of the running scene for play scripts, and where they are on screen.
+//
+// Spaces: "window" is the engine's window space (pixels, origin bottom left, y up);
+// "script" is what play scripts and screenshots use (pixels, origin top left, y down).
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "host/common/PlayScript.h"
+
+namespace engine {
+class Node;
+}
+
+namespace lumo::host {
+
+[[nodiscard]] inline engine::Vec2 scriptToWindow(engine::Vec2 p, engine::Size frame) {
+    return {p.x, frame.height - p.y};
+}
+[[nodiscard]] inline engine::Vec2 windowToScript(engine::Vec2 p, engine::Size frame) {
+    return {p.x, frame.height - p.y};
+}
+
+// Every node below root (root itself excluded) that matches the path, in draw order. The
+// first step matches at any depth, each later step a direct child of the previous match.
+// Invisible nodes are included.
+std::vector<engine::Node*> findNodes(engine::Node* root, const std::vector<PathStep>& path);
+
+// The node and every ancestor are visible.
+[[nodiscard]] bool isShown(const engine::Node* node);
+
+// The node's content box in window pixels (the bounding box of its transformed corners).
+[[nodiscard]] engine::Rect windowBounds(const engine::Node* node);
+
+struct Resolved {
+    bool ok = false;
+    engine::Vec2 window;           // the point in window space
+    engine::Node* node = nullptr;  // the node a path target named
+    std::string error;             // why it failed
+};
+
+// The window point a target names in the tree under root: a point as written, or the
+// centre of the first shown match's bounding box (the first match when none is shown),
+// moved by the offset.
+Resolved resolveTarget(const Target& target, engine::Node* root, engine::Size frame);
+
+// The path written back as text ("a/b#3").
+std::string pathText(const std::vector<PathStep>& path);
+
+}  // namespace lumo::host

@@ -1,0 +1,188 @@
+#include "host/common/Session.h"
+
+#include <fstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/bridge/Bridge.h"
+#include "engine/bridge/RegistryBridge.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/sqlite/SqliteStore.h"
+#include "host/common/GameLink.h"
+#include "host/common/SceneDump.h"
+
+namespace lumo::host {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kTag = "host";
+
+bool makeParent(const fs::path& file, std::string& error) {
+    const fs::path parent = file.parent_path();
+    if (parent.empty())
+        return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (ec) {
+        error = "cannot make the folder " + parent.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Session::Session(SessionOptions options, std::unique_ptr<GameLink> game,
+                 std::unique_ptr<engine::AudioBackend> audio)
+    : options_(std::move(options)), game_(std::move(game)), audio_(std::move(audio)) {
+    StandInHost::Options so;
+    so.mode = options_.mode;
+    so.cacheDir = options_.cacheDir;
+    so.picturesDir = options_.picturesDir;
+    so.openMailer = options_.openMailer;
+    standIn_ = std::make_unique<StandInHost>(so, *game_);
+}
+
+Session::~Session() {
+    if (!launched_)
+        return;
+    auto* director = engine::Director::getInstance();
+    // The scene goes first, while the services it may call on its way out still exist.
+    director->reset();
+    director->setPainter(nullptr);
+    engine::AutoreleasePool::getInstance().drain();
+    engine::Bridge::install(nullptr);  // drops the stand-in's methods before the stand-in
+    engine::Audio::install(nullptr);
+    // The SQLite store writes what is pending and closes its file when it is destroyed.
+    engine::Settings::install(nullptr);
+}
+
+bool Session::launch(std::string& error) {
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    director->setFrameSize(options_.frame);
+    launched_ = true;
+
+    if (!options_.assets.empty()) {
+        auto& files = engine::FileUtils::getInstance();
+        files.reset();
+        files.setAssetRoot(options_.assets.string());
+    }
+
+    if (options_.dataDir) {
+        auto store = std::make_unique<engine::SqliteStore>();
+        std::error_code ec;
+        fs::create_directories(*options_.dataDir, ec);
+        if (!store->open(options_.dataDir->string())) {
+            engine::logWarn(kTag, "cannot open the progress file in " + options_.dataDir->string() +
+                                      "; progress of this run will not be kept");
+        }
+        store_ = store.get();
+        engine::Settings::install(std::move(store));
+    } else {
+        engine::Settings::install(nullptr);
+    }
+
+    engine::Audio::install(std::move(audio_));
+
+    auto bridge = std::make_unique<engine::RegistryBridge>();
+    bridge_ = bridge.get();
+    standIn_->registerMethods(*bridge_);
+    engine::Bridge::install(std::move(bridge));
+
+    if (options_.paintEveryFrame) {
+        engine::Compositor::install(options_.compositorThreads);
+    } else {
+        director->setPainter(nullptr);
+        shotPainter_ = std::make_unique<engine::Compositor>(options_.compositorThreads);
+    }
+
+    standIn_->start();
+    if (!game_->launch()) {
+        error = "the game did not start";
+        return false;
+    }
+    if (!director->getRunningScene()) {
+        error = "the game started no scene";
+        return false;
+    }
+    return true;
+}
+
+void Session::step(float dt) {
+    engine::Director::getInstance()->tick(dt);
+    standIn_->update(dt);
+}
+
+void Session::pressBack() {
+    if (standIn_->backKey())
+        return;
+    auto& d = engine::Director::getInstance()->getEventDispatcher();
+    d.keyPressed(engine::KeyCode::Back);
+    d.keyReleased(engine::KeyCode::Back);
+}
+
+bool Session::writeShot(const fs::path& file, std::string& error) {
+    auto* director = engine::Director::getInstance();
+    engine::FramePainter* painter = director->getPainter();
+    if (!painter)
+        painter = shotPainter_.get();
+    if (!painter) {
+        error = "there is no compositor";
+        return false;
+    }
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) {
+        error = "there is no running scene";
+        return false;
+    }
+    // Painted afresh: touches since the last frame may have changed what is shown.
+    painter->paint(scene, director->getFrameSize());
+    const engine::Image* frame = painter->lastFrame();
+    if (!frame || frame->isEmpty()) {
+        error = "the compositor made no frame";
+        return false;
+    }
+    if (!makeParent(file, error))
+        return false;
+    if (!frame->saveToFile(file.string())) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+bool Session::writeDump(const fs::path& file, std::string& error) {
+    if (!makeParent(file, error))
+        return false;
+    const std::string text = dumpScene(engine::Director::getInstance()->getRunningScene());
+    const fs::path temp = file.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            error = "cannot write " + file.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        error = "cannot write " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lumo::host

@@ -1,0 +1,450 @@
+#include "host/common/StandInHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/GameEntry.h"
+#include "engine/bridge/RegistryBridge.h"
+#include "engine/core/Log.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/Director.h"
+#include "host/common/GameLink.h"
+
+extern char** environ;
+
+namespace lumo::host {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kTag = "host";
+
+const char* panelName(Panel p) {
+    switch (p) {
+        case Panel::None:
+            return "none";
+        case Panel::Interstitial:
+            return "interstitial";
+        case Panel::Video:
+            return "rewarded video";
+        case Panel::ExitPrompt:
+            return "exit prompt";
+        case Panel::CommonPage:
+            return "common page";
+        case Panel::MorePage:
+            return "more-games page";
+        case Panel::PrivacyPage:
+            return "privacy notice";
+    }
+    return "?";
+}
+
+// A full path to an executable named `name` on $PATH, or empty.
+std::string findOnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return {};
+    std::string_view rest(path);
+    while (true) {
+        const size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        if (!dir.empty()) {
+            std::string candidate = dir + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+// "lumo-salon-20261222-213652.png", with "-2", "-3", ... when that name is taken.
+fs::path freshPictureName(const fs::path& dir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string("lumo-salon-") + stamp;
+    fs::path p = dir / (base + ".png");
+    std::error_code ec;
+    for (int i = 2; fs::exists(p, ec); ++i)
+        p = dir / (base + "-" + std::to_string(i) + ".png");
+    return p;
+}
+
+}  // namespace
+
+PanelLayout panelLayout(Panel panel, engine::Size frame) {
+    const float w = frame.width, h = frame.height;
+    const float unit = std::min(w, h) / 10.0f;  // about 58 px in a 576 x 768 window
+    PanelLayout l;
+    switch (panel) {
+        case Panel::None:
+            break;
+        case Panel::Interstitial:
+        case Panel::Video:
+            l.box = engine::Rect(0, 0, w, h);
+            break;
+        case Panel::ExitPrompt: {
+            const float bw = unit * 7, bh = unit * 4;
+            l.box = engine::Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
+            const float btnW = unit * 2.5f, btnH = unit * 1.2f;
+            const float y = l.box.minY() + unit * 0.6f;
+            l.yes = engine::Rect(l.box.minX() + unit * 0.8f, y, btnW, btnH);
+            l.no = engine::Rect(l.box.maxX() - unit * 0.8f - btnW, y, btnW, btnH);
+            break;
+        }
+        case Panel::CommonPage:
+        case Panel::MorePage:
+        case Panel::PrivacyPage: {
+            const float margin = unit * 0.6f;
+            l.box = engine::Rect(margin, margin, w - 2 * margin, h - 2 * margin);
+            const float btnW = unit * 3, btnH = unit * 1.2f;
+            l.close = engine::Rect((w - btnW) / 2, l.box.minY() + unit * 0.6f, btnW, btnH);
+            break;
+        }
+    }
+    return l;
+}
+
+engine::Rect bannerRect(engine::Size frame) {
+    const float h = std::max(40.0f, std::round(frame.height * 0.07f));
+    return engine::Rect(0, 0, frame.width, h);
+}
+
+StandInHost::StandInHost(Options options, GameLink& game)
+    : options_(std::move(options)), game_(game) {}
+
+StandInHost::~StandInHost() {
+    if (listener_)
+        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
+    reapChildren();
+}
+
+void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
+    const std::string cls = lumo::kHostHelperClass;
+    auto panelMethod = [&](const char* name, Panel p) {
+        bridge.addVoid(cls, name, [this, name, p] {
+            called(name);
+            open(p);
+        });
+    };
+    bridge.addVoid(cls, "showAdmobJNI", [this] {
+        called("showAdmobJNI");
+        banner_ = true;
+        notifyChanged();
+    });
+    bridge.addVoid(cls, "hideAdmobJNI", [this] {
+        called("hideAdmobJNI");
+        banner_ = false;
+        notifyChanged();
+    });
+    panelMethod("showChartBoostJNI", Panel::Interstitial);
+    panelMethod("showAdmobInterstitialAdJNI", Panel::Interstitial);
+    panelMethod("showRewardVideoJNI", Panel::Video);
+    panelMethod("showExit", Panel::ExitPrompt);
+    panelMethod("showCommon", Panel::CommonPage);
+    panelMethod("onCommon", Panel::CommonPage);
+    panelMethod("onMore", Panel::MorePage);
+    panelMethod("onYinSiZhengCe", Panel::PrivacyPage);
+    bridge.addVoid(cls, "savePrintScreen", [this] {
+        called("savePrintScreen");
+        const fs::path p = copyScreenshot("saved");
+        if (!p.empty())
+            toast("Picture saved: " + p.string());
+    });
+    for (const char* name : {"sharePrintScreen", "sendEmailPrintScreen"}) {
+        bridge.addVoid(cls, name, [this, name] {
+            called(name);
+            const fs::path p = copyScreenshot("shared");
+            if (!p.empty())
+                mailPicture(p);
+        });
+    }
+    bridge.addString(cls, "getSDPictures", [this] {
+        called("getSDPictures");
+        std::error_code ec;
+        fs::create_directories(options_.cacheDir, ec);
+        if (ec) {
+            engine::logWarn(kTag, "cannot make the picture folder " + options_.cacheDir.string() +
+                                      ": " + ec.message());
+        }
+        return screenshotPath().string();
+    });
+}
+
+void StandInHost::start() {
+    if (!timed())
+        return;
+    readyIn_ = kVideoReadyDelay;
+    listener_ = engine::TouchListener::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+        return onTouchBegan(t->getLocation());
+    };
+    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+        onTouchEnded(t->getLocation());
+    };
+    engine::Director::getInstance()->getEventDispatcher().addListenerWithFixedPriority(
+        listener_, kTouchPriority);
+}
+
+void StandInHost::setView(std::unique_ptr<StandInView> view) {
+    view_ = std::move(view);
+    notifyChanged();
+}
+
+void StandInHost::called(const char* method) {
+    const int n = ++counts_[method];
+    engine::logDebug(kTag, std::string(method) + " (call " + std::to_string(n) + ")");
+}
+
+int StandInHost::callCount(std::string_view method) const {
+    auto it = counts_.find(method);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+fs::path StandInHost::screenshotPath() const {
+    return options_.cacheDir / "screenshot.png";
+}
+
+StandInHost::State StandInHost::state() const {
+    State s;
+    s.panel = panel();
+    s.banner = banner_;
+    s.countdown = shownCountdown_;
+    s.toast = toast_;
+    return s;
+}
+
+void StandInHost::open(Panel p) {
+    if (!timed()) {
+        // Scripts stay exact: the page or ad is over as soon as it was asked for, and a
+        // video reports nothing until the script says so.
+        engine::logDebug(kTag, std::string(panelName(p)) + " closes at once (headless)");
+        return;
+    }
+    if (p == Panel::Video) {
+        for (Panel q : panels_) {
+            if (q == Panel::Video) {
+                engine::logDebug(kTag, "a rewarded video is already playing");
+                return;
+            }
+        }
+    }
+    panels_.push_back(p);
+    if (panels_.size() == 1) {
+        panelTime_ = 0;
+        if (p == Panel::Video)
+            shownCountdown_ = static_cast<int>(kVideoSeconds);
+    }
+    notifyChanged();
+}
+
+void StandInHost::closeFront() {
+    if (panels_.empty())
+        return;
+    const Panel p = panels_.front();
+    panels_.pop_front();
+    panelTime_ = 0;
+    shownCountdown_ = 0;
+    engine::logDebug(kTag, std::string(panelName(p)) + " closed");
+    if (p == Panel::Video) {
+        game_.notifyVideoClosed();
+        readyIn_ = kVideoReadyDelay;
+    }
+    if (panel() == Panel::Video)
+        shownCountdown_ = static_cast<int>(kVideoSeconds);
+    notifyChanged();
+}
+
+void StandInHost::update(float dt) {
+    reapChildren();
+    if (toastLeft_ > 0) {
+        toastLeft_ -= dt;
+        if (toastLeft_ <= 0) {
+            toast_.clear();
+            notifyChanged();
+        }
+    }
+    if (!timed())
+        return;
+    const Panel front = panel();
+    if (front != Panel::None) {
+        panelTime_ += dt;
+        if (front == Panel::Interstitial && panelTime_ >= kInterstitialSeconds) {
+            closeFront();
+        } else if (front == Panel::Video) {
+            if (panelTime_ >= kVideoSeconds) {
+                closeFront();
+            } else {
+                const int left = static_cast<int>(std::ceil(kVideoSeconds - panelTime_));
+                if (left != shownCountdown_) {
+                    shownCountdown_ = left;
+                    notifyChanged();
+                }
+            }
+        }
+    }
+    bool videoWaiting = false;
+    for (Panel q : panels_)
+        videoWaiting = videoWaiting || q == Panel::Video;
+    if (readyIn_ >= 0 && !videoWaiting) {
+        readyIn_ -= dt;
+        if (readyIn_ <= 0) {
+            readyIn_ = -1;
+            engine::logDebug(kTag, "a rewarded video is ready");
+            game_.notifyVideoReady();
+        }
+    }
+}
+
+void StandInHost::reportVideoReady() {
+    engine::logDebug(kTag, "script: rewarded video ready");
+    game_.notifyVideoReady();
+}
+
+void StandInHost::reportVideoClosed() {
+    engine::logDebug(kTag, "script: rewarded video closed");
+    game_.notifyVideoClosed();
+}
+
+bool StandInHost::backKey() {
+    if (panel() == Panel::None)
+        return false;
+    dismiss();
+    return true;
+}
+
+bool StandInHost::dismiss() {
+    const Panel p = panel();
+    if (p == Panel::None || p == Panel::Video)
+        return false;
+    closeFront();
+    return true;
+}
+
+bool StandInHost::onTouchBegan(engine::Vec2 at) {
+    touchClaimed_ = false;
+    if (panel() != Panel::None) {
+        touchClaimed_ = true;
+    } else if (options_.mode == HostMode::Desktop && banner_ &&
+               bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at)) {
+        // The banner sits above the game and takes the touches that land on it.
+        engine::logDebug(kTag, "banner touched");
+        touchClaimed_ = true;
+    }
+    return touchClaimed_;
+}
+
+void StandInHost::onTouchEnded(engine::Vec2 at) {
+    const Panel p = panel();
+    if (p == Panel::None)
+        return;
+    if (options_.mode == HostMode::Monkey) {
+        dismiss();
+        return;
+    }
+    const PanelLayout l = panelLayout(p, engine::Director::getInstance()->getFrameSize());
+    switch (p) {
+        case Panel::Interstitial:
+            closeFront();
+            break;
+        case Panel::ExitPrompt:
+            if (l.yes.containsPoint(at)) {
+                engine::logInfo(kTag, "the player left the game");
+                quit_ = true;
+                closeFront();
+            } else if (l.no.containsPoint(at)) {
+                closeFront();
+            }
+            break;
+        case Panel::CommonPage:
+        case Panel::MorePage:
+        case Panel::PrivacyPage:
+            if (l.close.containsPoint(at))
+                closeFront();
+            break;
+        case Panel::Video:
+        case Panel::None:
+            break;
+    }
+}
+
+void StandInHost::notifyChanged() {
+    if (view_)
+        view_->show(state(), engine::Director::getInstance()->getFrameSize());
+}
+
+void StandInHost::toast(std::string text) {
+    engine::logInfo(kTag, text);
+    if (options_.mode != HostMode::Desktop)
+        return;
+    toast_ = std::move(text);
+    toastLeft_ = kToastSeconds;
+    notifyChanged();
+}
+
+fs::path StandInHost::copyScreenshot(const char* why) {
+    const fs::path src = screenshotPath();
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) {
+        engine::logWarn(kTag, "no screenshot to keep: " + src.string() + " was not written");
+        return {};
+    }
+    fs::create_directories(options_.picturesDir, ec);
+    const fs::path dst = freshPictureName(options_.picturesDir);
+    ec.clear();
+    fs::copy_file(src, dst, fs::copy_options::none, ec);
+    if (ec) {
+        // A half-written copy (a full disk) is not left behind; the original stays.
+        std::error_code ignore;
+        fs::remove(dst, ignore);
+        engine::logError(kTag, "could not copy the screenshot to " + dst.string() + ": " +
+                                   ec.message() + "; it is still at " + src.string());
+        return {};
+    }
+    engine::logDebug(kTag, std::string("picture ") + why + ": " + dst.string());
+    copied_.push_back(dst);
+    return dst;
+}
+
+void StandInHost::mailPicture(const fs::path& picture) {
+    const std::string mailer = options_.openMailer ? findOnPath("xdg-email") : std::string();
+    if (mailer.empty()) {
+        toast("The picture is at " + picture.string());
+        return;
+    }
+    // Arguments are passed as they are (no shell), so any file name is safe.
+    std::string subject = "Lumo Royal Salon";
+    std::string attach = "--attach";
+    std::string subjectFlag = "--subject";
+    std::string file = picture.string();
+    std::string prog = mailer;
+    char* argv[] = {prog.data(),   subjectFlag.data(), subject.data(),
+                    attach.data(), file.data(),        nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, mailer.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        toast("Could not open the mailer; the picture is at " + picture.string());
+        return;
+    }
+    children_.push_back(static_cast<int>(pid));
+    toast("Opening the mailer with " + picture.string());
+}
+
+void StandInHost::reapChildren() {
+    std::erase_if(children_, [](int pid) {
+        int status = 0;
+        return ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG) != 0;
+    });
+}
+
+}  // namespace lumo::host

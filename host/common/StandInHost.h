@@ -1,0 +1,160 @@
+#pragma once
+// The desktop stand-in for the phone's Java side: it answers the host methods the game
+// calls (ads, rewarded video, exit prompt, pages, screenshot sharing) through the registry
+// bridge, under the game's host helper class.
+//
+// Three modes:
+// - Desktop: panels are drawn above the game and are modal; an interstitial closes on a
+//   click or after 3 s, a rewarded video plays a 3 s countdown and then reports "closed",
+//   "ready" comes 2 s after start and 2 s after each close; the exit prompt's "yes" quits.
+// - Script (headless play scripts): nothing is drawn and nothing happens by itself. Pages,
+//   interstitials and the exit prompt close at once (the exit is never confirmed); videos
+//   are ready or closed only when the script reports it.
+// - Monkey: the desktop timings without drawing; any touch on an open panel closes it the
+//   way a player would (never confirming the exit).
+//
+// Main thread only: the game calls host methods from its frame and the hosts drive update().
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class RegistryBridge;
+class TouchListener;
+}  // namespace engine
+
+namespace lumo::host {
+
+class GameLink;
+class StandInView;
+
+enum class HostMode { Desktop, Script, Monkey };
+
+// The panels the stand-in shows over the game.
+enum class Panel { None, Interstitial, Video, ExitPrompt, CommonPage, MorePage, PrivacyPage };
+
+// Where a panel's parts are, in window pixels (origin bottom left); empty rects are absent.
+struct PanelLayout {
+    engine::Rect box;    // the panel itself
+    engine::Rect yes;    // exit prompt
+    engine::Rect no;     // exit prompt
+    engine::Rect close;  // pages
+};
+PanelLayout panelLayout(Panel panel, engine::Size frame);
+// The banner strip along the bottom edge.
+engine::Rect bannerRect(engine::Size frame);
+
+class StandInHost {
+public:
+    static constexpr float kInterstitialSeconds = 3.0f;
+    static constexpr float kVideoSeconds = 3.0f;
+    static constexpr float kVideoReadyDelay = 2.0f;
+    static constexpr float kToastSeconds = 4.0f;
+    // Below every listener the game uses (its lowest is -4), so open panels are modal.
+    static constexpr int kTouchPriority = -1000;
+
+    struct Options {
+        HostMode mode = HostMode::Script;
+        std::filesystem::path cacheDir;     // the screenshot the game writes lives here
+        std::filesystem::path picturesDir;  // saved and shared pictures are copied here
+        bool openMailer = false;            // run xdg-email for share and e-mail
+    };
+
+    // What a view needs to draw the stand-in.
+    struct State {
+        Panel panel = Panel::None;
+        bool banner = false;
+        int countdown = 0;  // whole seconds left of a playing video, rounded up
+        std::string toast;  // a short message at the bottom, empty when none
+    };
+
+    StandInHost(Options options, GameLink& game);
+    ~StandInHost();
+    StandInHost(const StandInHost&) = delete;
+    StandInHost& operator=(const StandInHost&) = delete;
+
+    // Registers every host method under the game's helper class.
+    void registerMethods(engine::RegistryBridge& bridge);
+    // Starts listening for touches (modal panels) and, with timings, the video-ready clock.
+    void start();
+    // Advances the stand-in's clocks by dt seconds (desktop and monkey modes).
+    void update(float dt);
+
+    // Drawing; the view is told of every change. Desktop only.
+    void setView(std::unique_ptr<StandInView> view);
+
+    // Reports from play scripts.
+    void reportVideoReady();
+    void reportVideoClosed();
+
+    // The back key, before the game sees it: true when an open panel took it.
+    bool backKey();
+    // Answers the open panel as a player would: closes it, "no" to the exit prompt; a
+    // playing video cannot be closed. True when something was closed.
+    bool dismiss();
+
+    [[nodiscard]] Panel panel() const { return panels_.empty() ? Panel::None : panels_.front(); }
+    [[nodiscard]] bool bannerShown() const { return banner_; }
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+    [[nodiscard]] HostMode mode() const { return options_.mode; }
+    [[nodiscard]] State state() const;
+    // Calls of a host method since the start (answered by the stand-in).
+    [[nodiscard]] int callCount(std::string_view method) const;
+    // The file getSDPictures names.
+    [[nodiscard]] std::filesystem::path screenshotPath() const;
+    // Pictures copied by save, share and e-mail, in order.
+    [[nodiscard]] const std::vector<std::filesystem::path>& copiedPictures() const {
+        return copied_;
+    }
+
+private:
+    void called(const char* method);
+    void open(Panel p);
+    void closeFront();
+    void startVideo();
+    void notifyChanged();
+    void toast(std::string text);
+    // Copies the game's screenshot into the pictures folder; empty on failure.
+    std::filesystem::path copyScreenshot(const char* why);
+    void mailPicture(const std::filesystem::path& picture);
+    void reapChildren();
+    bool onTouchBegan(engine::Vec2 at);
+    void onTouchEnded(engine::Vec2 at);
+    [[nodiscard]] bool timed() const { return options_.mode != HostMode::Script; }
+
+    Options options_;
+    GameLink& game_;
+    std::unique_ptr<StandInView> view_;
+    std::shared_ptr<engine::TouchListener> listener_;
+    std::map<std::string, int, std::less<>> counts_;
+
+    std::deque<Panel> panels_;  // the front one is shown; the others wait their turn
+    float panelTime_ = 0;       // seconds the front panel has been shown
+    bool banner_ = false;
+    bool videoPlaying_ = false;
+    float readyIn_ = -1;  // seconds until "ready" is reported; negative when not armed
+    bool quit_ = false;
+    bool touchClaimed_ = false;
+    std::string toast_;
+    float toastLeft_ = 0;
+    int shownCountdown_ = 0;
+
+    std::vector<std::filesystem::path> copied_;
+    std::vector<int> children_;  // mailer processes not yet reaped
+};
+
+// Draws the stand-in's state above the game (desktop).
+class StandInView {
+public:
+    virtual ~StandInView() = default;
+    virtual void show(const StandInHost::State& state, engine::Size frame) = 0;
+};
+
+}  // namespace lumo::host

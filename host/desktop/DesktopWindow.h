@@ -1,0 +1,67 @@
+#pragma once
+// The SDL2 window, its renderer and the streaming texture the composited frame is uploaded
+// to each frame.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Image;
+}
+
+namespace lumo::host {
+
+class DesktopWindow {
+public:
+    struct Options {
+        engine::Size size{576, 768};  // pixels
+        std::string title = "Lumo Royal Salon";
+        // GL context bits, asked of SDL before the window is made.
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    };
+
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Initialises SDL video and opens the window; false and a reason when there is no display.
+    bool open(const Options& options, std::string& error);
+
+    // The drawable size in pixels.
+    [[nodiscard]] engine::Size pixelSize() const;
+    [[nodiscard]] unsigned windowId() const;
+
+    // Uploads the frame (straight-alpha RGBA, rows top to bottom, as SDL textures are) and
+    // presents it, scaled to the window if their sizes differ for a frame after a resize.
+    // A null frame presents the clear colour.
+    void present(const engine::Image* frame);
+    // The compositor's own frame buffer (a8r8g8b8 words, rows top to bottom), without the
+    // conversion to an Image.
+    void presentFrameBuffer(const uint32_t* pixels, int width, int height, int strideBytes);
+
+    void toggleFullscreen();
+
+private:
+    bool ensureTexture(int width, int height, uint32_t format);
+    void upload(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
+    void show();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    uint32_t texFormat_ = 0;
+    bool uploaded_ = false;
+    bool videoInit_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace lumo::host

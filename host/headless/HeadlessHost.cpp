@@ -1,0 +1,105 @@
+#include "host/headless/HeadlessHost.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "engine/core/Log.h"
+#include "host/common/GameLink.h"
+#include "host/common/HostOptions.h"
+#include "host/common/Paths.h"
+#include "host/common/Session.h"
+#include "host/headless/DemoScript.h"
+#include "host/headless/Monkey.h"
+#include "host/headless/ScriptRunner.h"
+
+namespace lumo::host {
+namespace fs = std::filesystem;
+namespace {
+
+// A private folder for this run's screenshot and "saved" pictures, removed at the end, so
+// that headless runs never write into the player's own folders.
+class RunFolder {
+public:
+    RunFolder() {
+        std::string pattern = (fs::temp_directory_path() / "lumo-salon-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~RunFolder() {
+        if (path_.empty())
+            return;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.seed)
+        ::srand48(static_cast<long>(*o.seed));
+
+    RunFolder folder;
+    if (folder.path().empty()) {
+        err << "lumo-salon: cannot make a temporary folder\n";
+        return kExitFailed;
+    }
+
+    SessionOptions so;
+    so.mode = o.monkeyEvents ? HostMode::Monkey : HostMode::Script;
+    so.frame = o.size.value_or(kHeadlessSize);
+    so.dataDir = o.dataDir;
+    so.cacheDir = folder.path() / "cache";
+    so.picturesDir = folder.path() / "pictures";
+    so.openMailer = false;
+    // The monkey composites every frame so that a soak exercises drawing too; scripts only
+    // composite what they screenshot.
+    so.paintEveryFrame = o.monkeyEvents.has_value();
+    so.compositorThreads = o.threads;
+    if (o.assets) {
+        so.assets = *o.assets;
+    } else {
+        so.assets = findAssets();
+        if (so.assets.empty())
+            engine::logWarn("host", "no asset package found; pass --assets DIR");
+    }
+
+    Session session(so, makeGameLink());
+    std::string error;
+    if (!session.launch(error)) {
+        err << "lumo-salon: " << error << "\n";
+        return kExitFailed;
+    }
+
+    if (o.script)
+        return runScriptFile(session, *o.script, err);
+
+    if (o.demoDir) {
+        const PlayScript script = parsePlayScript(demoScript(), "demo");
+        ScriptRunner runner(session, *o.demoDir);
+        const int rc = runner.run(script, err, /*keepGoing=*/true);
+        out << "demo: screenshots in " << o.demoDir->string() << "\n";
+        return rc;
+    }
+
+    if (o.monkeyEvents) {
+        MonkeyOptions mo;
+        mo.events = *o.monkeyEvents;
+        mo.seed = o.seed.value_or(0);
+        Monkey monkey(session, mo);
+        out << formatReport(monkey.run()) << "\n";
+        return kExitOk;
+    }
+    err << "lumo-salon: nothing to run headless\n";
+    return kExitMalformed;
+}
+
+}  // namespace lumo::host

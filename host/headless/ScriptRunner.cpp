@@ -1,0 +1,221 @@
+#include "host/headless/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/GameEntry.h"
+#include "engine/bridge/RegistryBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Settings.h"
+#include "host/common/GameLink.h"
+#include "host/common/NodeQuery.h"
+#include "host/common/Session.h"
+
+namespace lumo::host {
+namespace fs = std::filesystem;
+
+long long stepsFor(double seconds) {
+    return std::llround(seconds * 60.0);
+}
+
+ScriptRunner::ScriptRunner(Session& session, fs::path baseDir)
+    : session_(session), baseDir_(std::move(baseDir)) {}
+
+void ScriptRunner::advance(long long n) {
+    for (long long i = 0; i < n; ++i) {
+        session_.step(kStep);
+        ++steps_;
+    }
+}
+
+fs::path ScriptRunner::outPath(const std::string& file) const {
+    fs::path p(file);
+    return p.is_absolute() || baseDir_.empty() ? p : baseDir_ / p;
+}
+
+int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoing) {
+    if (!script.ok()) {
+        for (const auto& e : script.errors)
+            err << script.name << ":" << e.line << ": malformed: " << e.message << "\n";
+        return kExitMalformed;
+    }
+    int result = kExitOk;
+    for (const Command& cmd : script.commands) {
+        std::string message;
+        if (!execute(cmd, message)) {
+            err << script.name << ":" << cmd.line << ": " << cmd.source << ": " << message << "\n";
+            if (!keepGoing)
+                return kExitFailed;
+            result = kExitFailed;
+        }
+    }
+    return result;
+}
+
+bool ScriptRunner::execute(const Command& cmd, std::string& message) {
+    auto* director = engine::Director::getInstance();
+    auto& input = director->getEventDispatcher();
+    const engine::Size frame = director->getFrameSize();
+    auto resolve = [&](const Target& t, engine::Vec2& at) {
+        const Resolved r = resolveTarget(t, director->getRunningScene(), frame);
+        if (!r.ok)
+            message = r.error;
+        at = r.window;
+        return r.ok;
+    };
+    auto mismatch = [&](const std::string& found) {
+        message = "found " + found;
+        return false;
+    };
+    auto noGame = [&] {
+        message = "no game state";
+        return false;
+    };
+
+    switch (cmd.op) {
+        case Op::Wait:
+            advance(stepsFor(cmd.seconds));
+            return true;
+        case Op::Tap: {
+            engine::Vec2 at;
+            if (!resolve(cmd.target, at))
+                return false;
+            input.touchBegan(at);
+            input.touchEnded(at);
+            return true;
+        }
+        case Op::Down:
+        case Op::Move:
+        case Op::Up: {
+            engine::Vec2 at;
+            if (!resolve(cmd.target, at))
+                return false;
+            if (cmd.op == Op::Down)
+                input.touchBegan(at);
+            if (cmd.op == Op::Move)
+                input.touchMoved(at);
+            if (cmd.op == Op::Up)
+                input.touchEnded(at);
+            return true;
+        }
+        case Op::Drag: {
+            // Both ends are found before the finger moves: the path is a straight line even
+            // when the dragged node follows the finger.
+            engine::Vec2 from, to;
+            if (!resolve(cmd.target, from) || !resolve(cmd.target2, to))
+                return false;
+            const long long n = stepsFor(cmd.seconds);
+            input.touchBegan(from);
+            for (long long i = 1; i <= n; ++i) {
+                advance(1);
+                const float f = static_cast<float>(i) / static_cast<float>(n);
+                input.touchMoved(from + (to - from) * f);
+            }
+            if (n == 0)
+                input.touchMoved(to);
+            input.touchEnded(to);
+            return true;
+        }
+        case Op::KeyBack:
+            session_.pressBack();
+            return true;
+        case Op::HostVideoReady:
+        case Op::HostVideoClosed:
+            if (cmd.op == Op::HostVideoReady) {
+                session_.standIn().reportVideoReady();
+            } else {
+                session_.standIn().reportVideoClosed();
+            }
+            // The game hears host reports at the start of a frame, as on the phone: run it.
+            advance(1);
+            return true;
+        case Op::Shot:
+            return session_.writeShot(outPath(cmd.word), message);
+        case Op::Dump:
+            return session_.writeDump(outPath(cmd.word), message);
+        case Op::ExpectScene:
+        case Op::ExpectCoins: {
+            auto v = cmd.op == Op::ExpectScene ? session_.game().currentScene()
+                                               : session_.game().coins();
+            if (!v)
+                return noGame();
+            return *v == cmd.number || mismatch(std::to_string(*v));
+        }
+        case Op::ExpectVisible:
+        case Op::ExpectHidden: {
+            const auto nodes = findNodes(director->getRunningScene(), cmd.target.path);
+            int shown = 0;
+            for (engine::Node* n : nodes)
+                shown += isShown(n) ? 1 : 0;
+            if (cmd.op == Op::ExpectVisible) {
+                if (nodes.empty())
+                    return mismatch("no node '" + pathText(cmd.target.path) + "'");
+                return shown > 0 ||
+                       mismatch(std::to_string(nodes.size()) +
+                                (nodes.size() == 1 ? " node, hidden" : " nodes, all hidden"));
+            }
+            return shown == 0 || mismatch(std::to_string(shown) + " visible");
+        }
+        case Op::ExpectOpacity: {
+            const Resolved r = resolveTarget(cmd.target, director->getRunningScene(), frame);
+            if (!r.ok) {
+                message = r.error;
+                return false;
+            }
+            const int o = r.node->getOpacity();
+            return o == cmd.number || mismatch("opacity " + std::to_string(o));
+        }
+        case Op::ExpectStored: {
+            const auto& store = engine::Settings::get();
+            if (cmd.flag) {
+                const bool b = store.getBool(cmd.word);
+                return b == *cmd.flag || mismatch(b ? "true" : "false");
+            }
+            const int v = store.getInteger(cmd.word);
+            return v == cmd.number || mismatch(std::to_string(v));
+        }
+        case Op::ExpectCalled: {
+            const auto n = static_cast<long long>(
+                session_.bridge().callCount(lumo::kHostHelperClass, cmd.word));
+            if (cmd.hasNumber)
+                return n == cmd.number || mismatch(std::to_string(n) + " calls");
+            return n > 0 || mismatch("no call");
+        }
+        case Op::ExpectData: {
+            auto v = session_.game().data(cmd.word);
+            if (!v) {
+                message = "no look-record property '" + cmd.word + "' (or no game state)";
+                return false;
+            }
+            return *v == cmd.value || mismatch(*v);
+        }
+        case Op::ExpectCount: {
+            const auto nodes = findNodes(director->getRunningScene(), cmd.target.path);
+            long long shown = 0;
+            for (engine::Node* n : nodes)
+                shown += isShown(n) ? 1 : 0;
+            return shown == cmd.number || mismatch(std::to_string(shown) + " visible");
+        }
+    }
+    message = "unknown command";
+    return false;
+}
+
+int runScriptFile(Session& session, const fs::path& file, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << file.string() << ": cannot read the script\n";
+        return kExitMalformed;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const PlayScript script = parsePlayScript(text.str(), file.string());
+    ScriptRunner runner(session, fs::current_path());
+    return runner.run(script, err);
+}
+
+}  // namespace lumo::host
