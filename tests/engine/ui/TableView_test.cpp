@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Compositor.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -203,4 +207,31 @@ TEST_F(TableViewTest, HiddenTableOrTouchOutsideClaimsNothing) {
     }
     EXPECT_EQ(source_.taps, (std::vector<long>{9}));
     input().removeListener(l);
+}
+
+TEST_F(TableViewTest, CellsAreDrawnOnlyInsideTheViewRectangle) {
+    Compositor::install(1)->setClearColor({0, 0, 0, 255});
+    // Every cell holds a white picture far larger than the view.
+    RefPtr<Image> img = Image::createWithRGBA(400, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            img->setPixel(x, y, {255, 255, 255, 255});
+    RefPtr<Texture> tex = Texture::create(*img);
+    TableView* t = makeTable();
+    for (TableViewCell* c : t->getVisibleCells())
+        c->addChild(Sprite::createWithTexture(tex.get()));
+    step();
+    const Image* frame = director()->getLastFrame();
+    ASSERT_NE(frame, nullptr);
+    auto lit = [&](int x, int winY) {
+        return frame->getPixel(x, frame->getHeight() - 1 - winY).r > 0;
+    };
+    // The view covers window x 50..150, y 100..400.
+    EXPECT_TRUE(lit(60, 110));
+    EXPECT_TRUE(lit(140, 390));
+    EXPECT_FALSE(lit(45, 200)) << "left of the view";
+    EXPECT_FALSE(lit(155, 200)) << "right of the view";
+    EXPECT_FALSE(lit(100, 95)) << "below the view";
+    EXPECT_FALSE(lit(100, 405)) << "above the view";
+    director()->setPainter(nullptr);
 }
