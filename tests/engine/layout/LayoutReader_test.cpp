@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 using namespace engine;
 
@@ -217,4 +220,34 @@ TEST(LayoutReader, RefusesHostileNesting) {
         deep = R"({"type":"node","children":[)" + deep + "]}";
     std::string err = errorOf(wrap(deep));
     EXPECT_NE(err.find("nodes nested too deep"), std::string::npos) << err;
+}
+
+// The game's own layouts (written by the asset pack) must all pass the strict reader.
+TEST(LayoutReader, ReadsEveryLayoutOfTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(LUMO_SOURCE_DIR) / "assets/layouts";
+    if (!fs::exists(root))
+        GTEST_SKIP() << "no layouts in the asset pack yet";
+    auto readText = [](const fs::path& p) -> std::optional<std::string> {
+        std::ifstream in(p, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    auto loader = [&](const std::string& name) { return readText(root / name); };
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.path().extension() != ".csb")
+            continue;
+        ++files;
+        std::string err;
+        auto text = readText(e.path());
+        ASSERT_TRUE(text);
+        EXPECT_NE(LayoutReader::parse(*text, fs::relative(e.path(), root).string(), &err, loader),
+                  nullptr)
+            << err;
+    }
+    EXPECT_GT(files, 0);
 }
