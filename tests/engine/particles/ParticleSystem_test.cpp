@@ -124,3 +124,32 @@ TEST_F(ParticleSystemTest, MissingFilesAndPicturesAreHandled) {
     ASSERT_NE(p->getTexture(), nullptr);
     EXPECT_EQ(p->getTexture()->getPixelsWide(), p->getDescription().embeddedTexture.width);
 }
+
+TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhenTheSystemMoves) {
+    Compositor::install(1)->setClearColor({0, 0, 0, 255});
+    director()->setFrameSize(Size(200, 100));
+    auto litAt = [&](int x, int winY) {
+        const Image* f = director()->getLastFrame();
+        return f->getPixel(x, f->getHeight() - 1 - winY).r > 0;
+    };
+    for (ParticlePositionType type : {ParticlePositionType::Free, ParticlePositionType::Grouped}) {
+        ParticleDescription d;
+        d.maxParticles = 1;
+        d.lifespan = 10;
+        d.emissionRate = 60;
+        d.startSize = 10;
+        d.positionType = type;
+        ParticleSystem* p =
+            ParticleSystem::createWithDescription(std::make_shared<const ParticleDescription>(d));
+        p->setPosition(50, 50);
+        scene()->addChild(p);
+        step(2);
+        ASSERT_EQ(p->getParticleCount(), 1);
+        p->setPosition(150, 50);
+        step();
+        const bool free = type == ParticlePositionType::Free;
+        EXPECT_EQ(litAt(50, 50), free);
+        EXPECT_EQ(litAt(150, 50), !free);
+        p->removeFromParent();
+    }
+}
