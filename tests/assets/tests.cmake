@@ -5,6 +5,9 @@ if(DEFINED exe)
   target_compile_definitions(${exe} PRIVATE
     LUMO_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     LUMO_PACKAGE_DIR="${CMAKE_BINARY_DIR}/package")
+  if(TARGET lumo_package)
+    add_dependencies(${exe} lumo_package)
+  endif()
 elseif(TARGET assetverify AND TARGET assetgen)
   # The package the build wrote matches every screen's asset table.
   add_test(NAME assets.verify COMMAND assetverify ${CMAKE_BINARY_DIR}/package)

@@ -1,0 +1,99 @@
+// The generated package read by the engine's own readers: every layout, particle
+// description, skeleton and atlas the generator wrote must load, so a format drift between
+// the generator and the engine fails here and not on a player's screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/layout/LayoutReader.h"
+#include "engine/particles/ParticleDescription.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPackage = LUMO_PACKAGE_DIR;
+
+std::optional<std::string> readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> packageFiles(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(kPackage))
+        if (e.is_regular_file() && e.path().string().ends_with(suffix))
+            out.push_back(fs::relative(e.path(), kPackage).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class PackageInEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_directory(kPackage))
+            << kPackage << " is missing: build the lumo_package target first";
+    }
+};
+
+TEST_F(PackageInEngine, EveryLayoutLoads) {
+    // Embedded layouts resolve like every other name: the root, then the search folders.
+    auto loader = [](const std::string& name) -> std::optional<std::string> {
+        for (const char* folder : {"", "common/", "sound/", "particle/"})
+            if (auto t = readText(kPackage / (std::string(folder) + name)))
+                return t;
+        return std::nullopt;
+    };
+    auto files = packageFiles(".csb");
+    EXPECT_GE(files.size(), 9u);
+    for (const auto& f : files) {
+        std::string error;
+        auto layout = engine::LayoutReader::parse(*readText(kPackage / f), f, &error, loader);
+        EXPECT_TRUE(layout) << error;
+    }
+}
+
+TEST_F(PackageInEngine, EveryParticleDescriptionLoadsAndEnds) {
+    auto files = packageFiles(".plist");
+    EXPECT_GE(files.size(), 6u);
+    for (const auto& f : files) {
+        std::string error;
+        auto d = engine::ParticleReader::parse(*readText(kPackage / f), f, &error);
+        ASSERT_TRUE(d) << error;
+        EXPECT_GE(d->duration, 0) << f << ": a burst must end";
+        EXPECT_TRUE(d->autoRemoveOnFinish) << f;
+    }
+}
+
+TEST_F(PackageInEngine, EverySkeletonLoadsWithALoopingAnimationAndItsAtlas) {
+    int skeletons = 0;
+    for (const auto& f : packageFiles(".json")) {
+        if (!f.starts_with("dragonbone/"))
+            continue;
+        std::string error;
+        if (f.ends_with("/texture.json")) {
+            auto atlas = engine::SkeletonReader::parseAtlas(*readText(kPackage / f), f, &error);
+            EXPECT_TRUE(atlas) << error;
+            continue;
+        }
+        ++skeletons;
+        auto ske = engine::SkeletonReader::parseSkeleton(*readText(kPackage / f), f, &error);
+        ASSERT_TRUE(ske) << error;
+        EXPECT_TRUE(ske->ignoredFeatures.empty()) << f << " uses " << ske->ignoredFeatures.front();
+        ASSERT_EQ(ske->armatures.size(), 1u) << f;
+        const auto& arm = ske->armatures[0];
+        ASSERT_FALSE(arm.animations.empty()) << f;
+        EXPECT_EQ(arm.animations[0].playTimes, 0) << f << ": backgrounds loop";
+        EXPECT_FALSE(arm.animations[0].bones.empty()) << f;
+    }
+    EXPECT_GE(skeletons, 10);
+}
+
+}  // namespace
