@@ -18,7 +18,9 @@ void ActionInterval::step(float dt) {
     update(static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kTimeEpsilon >= duration_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -13,7 +13,8 @@ std::shared_ptr<ActionManager::Target> ActionManager::find(const Node* target) c
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     auto t = find(target);
     if (!t) {
         t = std::make_shared<Target>();
@@ -32,11 +33,14 @@ void ActionManager::drop(const std::shared_ptr<Target>& t) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     auto t = find(action->getTarget());
-    if (!t) return;
+    if (!t)
+        return;
     auto it = std::find(t->actions.begin(), t->actions.end(), action);
-    if (it == t->actions.end()) return;
+    if (it == t->actions.end())
+        return;
     RefPtr<Action> keep = *it;
     t->actions.erase(it);
     keep->stop();
@@ -44,16 +48,19 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto t = find(target);
-    if (!t) return;
+    if (!t)
+        return;
     std::vector<RefPtr<Action>> actions;
     actions.swap(t->actions);
     drop(t);
-    for (auto& a : actions) a->stop();
+    for (auto& a : actions)
+        a->stop();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     auto t = find(target);
-    if (!t) return;
+    if (!t)
+        return;
     for (auto it = t->actions.begin(); it != t->actions.end(); ++it) {
         if ((*it)->getTag() == tag) {
             RefPtr<Action> keep = *it;
@@ -66,9 +73,11 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     auto t = find(target);
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     for (const auto& a : t->actions) {
-        if (a->getTag() == tag) return a.get();
+        if (a->getTag() == tag)
+            return a.get();
     }
     return nullptr;
 }
@@ -79,31 +88,38 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (auto t = find(target)) t->paused = true;
+    if (auto t = find(target))
+        t->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (auto t = find(target)) t->paused = false;
+    if (auto t = find(target))
+        t->paused = false;
 }
 
 void ActionManager::update(float dt) {
     const std::vector<std::shared_ptr<Target>> targets = order_;
     std::vector<RefPtr<Action>> actions;
     for (const auto& t : targets) {
-        if (t->dead || t->paused) continue;
+        if (t->dead || t->paused)
+            continue;
         RefPtr<Node> keepNode(t->node);  // an action may remove and release its node
         actions = t->actions;
         for (const auto& a : actions) {
-            if (t->dead || t->paused) break;
-            if (a->getTarget() != t->node) continue;  // stopped by an earlier action
+            if (t->dead || t->paused)
+                break;
+            if (a->getTarget() != t->node)
+                continue;  // stopped by an earlier action
             a->step(dt);
             if (a->getTarget() == t->node && a->isDone()) {
                 auto it = std::find(t->actions.begin(), t->actions.end(), a);
-                if (it != t->actions.end()) t->actions.erase(it);
+                if (it != t->actions.end())
+                    t->actions.erase(it);
                 a->stop();
             }
         }
-        if (!t->dead && t->actions.empty()) drop(t);
+        if (!t->dead && t->actions.empty())
+            drop(t);
     }
     std::erase_if(order_, [](const auto& t) { return t->dead; });
 }
@@ -114,7 +130,8 @@ void ActionManager::clear() {
         std::vector<RefPtr<Action>> actions;
         actions.swap(t->actions);
         drop(t);
-        for (auto& a : actions) a->stop();
+        for (auto& a : actions)
+            a->stop();
     }
     order_.clear();
     targets_.clear();

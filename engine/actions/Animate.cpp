@@ -13,26 +13,30 @@ Animate::Animate(const FrameAnimation& a)
       animation_(a) {}
 
 Animate* Animate::create(const FrameAnimation& animation) {
-    if (animation.frames.empty()) return nullptr;
+    if (animation.frames.empty())
+        return nullptr;
     return finishCreate(new (std::nothrow) Animate(animation));
 }
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
-    if (auto* sprite = dynamic_cast<Sprite*>(target)) original_ = sprite->getTextureName();
+    if (auto* sprite = dynamic_cast<Sprite*>(target))
+        original_ = sprite->getTextureName();
 }
 
 void Animate::stop() {
     if (animation_.restoreOriginalFrame) {
-        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setTexture(original_);
+        if (auto* sprite = dynamic_cast<Sprite*>(target_))
+            sprite->setTexture(original_);
     }
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
-    if (!sprite) return;
+    if (!sprite)
+        return;
     const size_t n = animation_.frames.size();
     const size_t total = n * std::max(1u, animation_.loops);
     // Frame k shows from k * delay; the last frame stays on at the end.

@@ -26,7 +26,6 @@ protected:
 private:
     static Sequence* createPair(FiniteTimeAction* a, FiniteTimeAction* b);
     RefPtr<FiniteTimeAction> parts_[2];
-    float split_ = 0;
     int last_ = -1;
 };
 

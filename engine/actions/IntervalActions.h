@@ -27,6 +27,7 @@ public:
 protected:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     Vec2 from_, delta_;
+    Vec2 last_;  // the position this action set last
 };
 
 // Uniform or per-axis scale.
@@ -93,6 +94,7 @@ protected:
 };
 
 // Moves by delta while hopping `jumps` times up to `height` above the straight line.
+// Relative moves and jumps running together on one node add up.
 class JumpBy : public ActionInterval {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
@@ -103,6 +105,7 @@ protected:
     JumpBy(float d, Vec2 delta, float h, int j)
         : ActionInterval(d), delta_(delta), height_(h), jumps_(j < 1 ? 1 : j) {}
     Vec2 from_, delta_;
+    Vec2 last_;  // the position this action set last
     float height_;
     int jumps_;
 };

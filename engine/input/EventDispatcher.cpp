@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -19,14 +20,29 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
         numberInDrawOrder(children[i], out, next);
     }
     out[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], out, next);
+    for (; i < children.size(); ++i)
+        numberInDrawOrder(children[i], out, next);
+}
+
+// Keeps the nodes of the listeners being served alive for the whole dispatch, so that a
+// handler may remove (and so release) its own node and still return normally.
+template <class L>
+std::vector<RefPtr<Node>> keepNodes(const std::vector<L>& listeners) {
+    std::vector<RefPtr<Node>> keep;
+    keep.reserve(listeners.size());
+    for (const auto& l : listeners) {
+        if (Node* n = l->getNode())
+            keep.emplace_back(n);
+    }
+    return keep;
 }
 
 }  // namespace
 
 void EventDispatcher::add(const std::shared_ptr<EventListener>& listener, Node* node,
                           int priority) {
-    if (!listener) return;
+    if (!listener)
+        return;
     if (listener->registered_) {
         logWarn("input", "listener registered twice; ignored");
         return;
@@ -44,7 +60,8 @@ void EventDispatcher::add(const std::shared_ptr<EventListener>& listener, Node* 
 
 void EventDispatcher::addListenerWithSceneGraphPriority(
     const std::shared_ptr<EventListener>& listener, Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     add(listener, node, 0);
 }
 
@@ -58,7 +75,8 @@ void EventDispatcher::addListenerWithFixedPriority(const std::shared_ptr<EventLi
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
-    if (!listener || !listener->registered_) return;
+    if (!listener || !listener->registered_)
+        return;
     listener->registered_ = false;
     listener->node_ = nullptr;
     std::erase_if(touch_, [&](const auto& l) { return l.get() == listener; });
@@ -70,10 +88,12 @@ void EventDispatcher::removeListener(const std::shared_ptr<EventListener>& liste
 }
 
 void EventDispatcher::removeListenersForNode(const Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     auto drop = [&](auto& list) {
         std::erase_if(list, [&](const auto& l) {
-            if (l->node_ != node) return false;
+            if (l->node_ != node)
+                return false;
             l->registered_ = false;
             l->node_ = nullptr;
             return true;
@@ -99,8 +119,10 @@ void EventDispatcher::removeAllListeners() {
 }
 
 bool EventDispatcher::isActive(const EventListener& l) {
-    if (!l.registered_ || !l.enabled_) return false;
-    if (l.node_ && (!l.node_->isRunning() || l.node_->isPaused())) return false;
+    if (!l.registered_ || !l.enabled_)
+        return false;
+    if (l.node_ && (!l.node_->isRunning() || l.node_->isPaused()))
+        return false;
     return true;
 }
 
@@ -118,7 +140,8 @@ std::vector<std::shared_ptr<L>> EventDispatcher::ordered(
         }
     }
     auto byPriority = [](const auto& a, const auto& b) {
-        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        if (a->fixedPriority_ != b->fixedPriority_)
+            return a->fixedPriority_ < b->fixedPriority_;
         return a->order_ < b->order_;
     };
     std::sort(negative.begin(), negative.end(), byPriority);
@@ -146,66 +169,94 @@ std::vector<std::shared_ptr<L>> EventDispatcher::ordered(
 }
 
 void EventDispatcher::touchBegan(Vec2 location) {
-    if (touchDown_) touchCancelled();
+    if (touchDown_)
+        touchCancelled();
     touch.begin(location);
     touchDown_ = true;
     claimers_.clear();
     Event event(Event::Type::Touch);
-    for (const auto& l : ordered(touch_)) {
-        if (!isActive(*l) || !l->onTouchBegan) continue;
-        if (!l->onTouchBegan(&touch, &event)) continue;
+    const auto listeners = ordered(touch_);
+    const auto keep = keepNodes(listeners);
+    for (const auto& l : listeners) {
+        if (!isActive(*l) || !l->onTouchBegan)
+            continue;
+        if (!l->onTouchBegan(&touch, &event))
+            continue;
         claimers_.push_back(l);
-        if (l->isSwallowTouches()) break;
+        if (l->isSwallowTouches())
+            break;
     }
 }
 
 void EventDispatcher::touchMoved(Vec2 location) {
-    if (!touchDown_) return;
+    if (!touchDown_)
+        return;
     touch.moveTo(location);
     Event event(Event::Type::Touch);
-    const auto claimers = claimers_;
-    for (const auto& w : claimers) {
-        auto l = w.lock();
-        if (l && l->registered_ && l->onTouchMoved) l->onTouchMoved(&touch, &event);
+    const auto claimers = liveClaimers(claimers_);
+    const auto keep = keepNodes(claimers);
+    for (const auto& l : claimers) {
+        if (isActive(*l) && l->onTouchMoved)
+            l->onTouchMoved(&touch, &event);
     }
 }
 
 void EventDispatcher::touchEnded(Vec2 location) {
-    if (!touchDown_) return;
+    if (!touchDown_)
+        return;
     touch.moveTo(location);
     touchDown_ = false;
     Event event(Event::Type::Touch);
-    const auto claimers = std::move(claimers_);
+    const auto claimers = liveClaimers(claimers_);
     claimers_.clear();
-    for (const auto& w : claimers) {
-        auto l = w.lock();
-        if (l && l->registered_ && l->onTouchEnded) l->onTouchEnded(&touch, &event);
+    const auto keep = keepNodes(claimers);
+    for (const auto& l : claimers) {
+        if (isActive(*l) && l->onTouchEnded)
+            l->onTouchEnded(&touch, &event);
     }
 }
 
 void EventDispatcher::touchCancelled() {
-    if (!touchDown_) return;
+    if (!touchDown_)
+        return;
     touchDown_ = false;
     Event event(Event::Type::Touch);
-    const auto claimers = std::move(claimers_);
+    const auto claimers = liveClaimers(claimers_);
     claimers_.clear();
-    for (const auto& w : claimers) {
-        auto l = w.lock();
-        if (l && l->registered_ && l->onTouchCancelled) l->onTouchCancelled(&touch, &event);
+    const auto keep = keepNodes(claimers);
+    for (const auto& l : claimers) {
+        if (isActive(*l) && l->onTouchCancelled)
+            l->onTouchCancelled(&touch, &event);
     }
+}
+
+std::vector<std::shared_ptr<TouchListener>> EventDispatcher::liveClaimers(
+    const std::vector<std::weak_ptr<TouchListener>>& claimers) {
+    std::vector<std::shared_ptr<TouchListener>> out;
+    for (const auto& w : claimers) {
+        if (auto l = w.lock())
+            out.push_back(std::move(l));
+    }
+    return out;
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
     Event event(Event::Type::Keyboard);
-    for (const auto& l : ordered(keys_)) {
-        if (isActive(*l) && l->onKeyPressed) l->onKeyPressed(key, &event);
+    const auto listeners = ordered(keys_);
+    const auto keep = keepNodes(listeners);
+    for (const auto& l : listeners) {
+        if (isActive(*l) && l->onKeyPressed)
+            l->onKeyPressed(key, &event);
     }
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
     Event event(Event::Type::Keyboard);
-    for (const auto& l : ordered(keys_)) {
-        if (isActive(*l) && l->onKeyReleased) l->onKeyReleased(key, &event);
+    const auto listeners = ordered(keys_);
+    const auto keep = keepNodes(listeners);
+    for (const auto& l : listeners) {
+        if (isActive(*l) && l->onKeyReleased)
+            l->onKeyReleased(key, &event);
     }
 }
 

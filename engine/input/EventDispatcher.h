@@ -3,8 +3,9 @@
 //
 // Order: fixed-priority listeners with a negative priority (lowest first), then
 // scene-graph listeners (the node drawn on top first: reverse draw order of the running
-// scene), then fixed priorities above zero. A scene-graph listener is inactive while its
-// node is not running or is paused. Handlers may add or remove listeners and nodes.
+// scene), then fixed priorities above zero. A listener tied to a node is inactive while the
+// node is not running or is paused; that holds for a claimer too, which then gets no more
+// calls for the touch. Handlers may add or remove listeners and nodes, their own included.
 
 #include <memory>
 #include <vector>
@@ -22,8 +23,8 @@ public:
                                            Node* node);
     // priority must not be 0. A node may be given so that the listener follows its
     // running and paused state; it is not needed.
-    void addListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener,
-                                      int priority, Node* node = nullptr);
+    void addListenerWithFixedPriority(const std::shared_ptr<EventListener>& listener, int priority,
+                                      Node* node = nullptr);
     void removeListener(const std::shared_ptr<EventListener>& listener);
     void removeListener(EventListener* listener);
     void removeListenersForNode(const Node* node);
@@ -44,6 +45,8 @@ private:
     template <class L>
     std::vector<std::shared_ptr<L>> ordered(const std::vector<std::shared_ptr<L>>& list) const;
     static bool isActive(const EventListener& l);
+    static std::vector<std::shared_ptr<TouchListener>> liveClaimers(
+        const std::vector<std::weak_ptr<TouchListener>>& claimers);
     void add(const std::shared_ptr<EventListener>& listener, Node* node, int priority);
 
     std::vector<std::shared_ptr<TouchListener>> touch_;

@@ -12,14 +12,22 @@ Director* Director::getInstance() {
 }
 
 void Director::runWithScene(Scene* scene) {
-    if (scene_.get() == scene) return;
+    if (scene_.get() == scene)
+        return;
     RefPtr<Scene> old = scene_;
     if (old && old->isRunning()) {
         old->onExit();
         old->cleanup();
     }
     scene_ = scene;
-    if (scene_ && !scene_->isRunning()) scene_->onEnter();
+    if (scene_ && !scene_->isRunning())
+        scene_->onEnter();
+    // The old scene may be replaced from one of its own call-backs or handlers, which are
+    // still running on it: it goes at the end of the frame, not now.
+    if (old) {
+        old->retain();
+        old->autorelease();
+    }
 }
 
 void Director::performInMainThread(std::function<void()> fn) {
@@ -33,15 +41,18 @@ void Director::runQueued() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         work.swap(queue_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 void Director::tick(float dt) {
-    if (!animating_) return;
+    if (!animating_)
+        return;
     runQueued();
     scheduler_.update(dt);
     actions_.update(dt);
-    if (painter_ && scene_) painter_->paint(scene_.get(), frameSize_);
+    if (painter_ && scene_)
+        painter_->paint(scene_.get(), frameSize_);
     AutoreleasePool::getInstance().drain();
     ++frames_;
     totalTime_ += dt;
@@ -49,7 +60,8 @@ void Director::tick(float dt) {
 
 void Director::purgeCachedData() {
     const auto hooks = purgeHooks_;
-    for (const auto& [id, hook] : hooks) hook();
+    for (const auto& [id, hook] : hooks)
+        hook();
 }
 
 int Director::addPurgeHook(std::function<void()> hook) {

@@ -5,6 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Scheduler.h"
@@ -31,33 +32,42 @@ Node::~Node() {
     }
 }
 
-Node* Node::create() { return finishCreate(new (std::nothrow) Node()); }
+Node* Node::create() {
+    return finishCreate(new (std::nothrow) Node());
+}
 
 // --- tree ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->setTag(tag);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->setName(name);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     if (child->parent_) {
         logWarn("scene", "addChild: the node already has a parent; ignored");
         return;
     }
-    if (child == this) return;
+    if (child == this)
+        return;
     insertChild(child, localZOrder);
-    if (running_) child->onEnter();
+    if (running_)
+        child->onEnter();
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -70,9 +80,11 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::sortChildren() const {
-    if (!childrenDirty_) return;
+    if (!childrenDirty_)
+        return;
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        if (a->localZOrder_ != b->localZOrder_)
+            return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenDirty_ = false;
@@ -84,7 +96,8 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     localZOrder_ = z;
     if (parent_) {
         orderOfArrival_ = nextArrival();
@@ -94,11 +107,14 @@ void Node::setLocalZOrder(int z) {
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     RefPtr<Node> keep(child);
-    if (running_ && child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (running_ && child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     // onExit may have changed the list; find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
@@ -106,22 +122,27 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+    if (Node* c = getChildByTag(tag))
+        removeChild(c, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* c = getChildByName(name)) removeChild(c, cleanup);
+    if (Node* c = getChildByName(name))
+        removeChild(c, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
@@ -130,29 +151,38 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     const std::vector<Node*> snapshot = children_;
     std::vector<RefPtr<Node>> keep(snapshot.begin(), snapshot.end());
     for (Node* child : snapshot) {
-        if (child->parent_ == this) removeChild(child, cleanup);
+        if (child->parent_ == this)
+            removeChild(child, cleanup);
     }
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : getChildren()) {
-        if (c->name_ == name) return c;
+        if (c->name_ == name)
+            return c;
     }
     return nullptr;
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : getChildren()) {
-        if (c->tag_ == tag) return c;
+        if (c->tag_ == tag)
+            return c;
     }
     return nullptr;
 }
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+}
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+}
 void Node::setScale(float s) {
     setScaleX(s);
     setScaleY(s);
@@ -161,10 +191,18 @@ void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
@@ -173,9 +211,12 @@ Vec2 Node::getAnchorPointInPoints() const {
 AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 a = ignoreAnchor_ ? Vec2() : getAnchorPointInPoints();
     AffineTransform t = AffineTransform::translation(position_.x, position_.y);
-    if (rotation_ != 0.f) t = t * AffineTransform::rotationClockwise(rotation_);
-    if (scaleX_ != 1.f || scaleY_ != 1.f) t = t * AffineTransform::scaling(scaleX_, scaleY_);
-    if (a.x != 0.f || a.y != 0.f) t = t * AffineTransform::translation(-a.x, -a.y);
+    if (rotation_ != 0.f)
+        t = t * AffineTransform::rotationClockwise(rotation_);
+    if (scaleX_ != 1.f || scaleY_ != 1.f)
+        t = t * AffineTransform::scaling(scaleX_, scaleY_);
+    if (a.x != 0.f || a.y != 0.f)
+        t = t * AffineTransform::translation(-a.x, -a.y);
     return t;
 }
 
@@ -185,7 +226,8 @@ AffineTransform Node::getParentToNodeTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
@@ -193,8 +235,12 @@ AffineTransform Node::getWorldToNodeTransform() const {
     return getNodeToWorldTransform().inverted();
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& p) const { return getNodeToWorldTransform().apply(p); }
-Vec2 Node::convertToNodeSpace(const Vec2& p) const { return getWorldToNodeTransform().apply(p); }
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    return getNodeToWorldTransform().apply(p);
+}
+Vec2 Node::convertToNodeSpace(const Vec2& p) const {
+    return getWorldToNodeTransform().apply(p);
+}
 Vec2 Node::convertToWorldSpaceAR(const Vec2& p) const {
     return convertToWorldSpace(p + getAnchorPointInPoints());
 }
@@ -214,7 +260,8 @@ void Node::onEnter() {
     const std::vector<Node*> snapshot = getChildren();
     std::vector<RefPtr<Node>> keep(snapshot.begin(), snapshot.end());
     for (Node* c : snapshot) {
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this && !c->running_)
+            c->onEnter();
     }
 }
 
@@ -222,7 +269,8 @@ void Node::onExit() {
     const std::vector<Node*> snapshot = getChildren();
     std::vector<RefPtr<Node>> keep(snapshot.begin(), snapshot.end());
     for (Node* c : snapshot) {
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_)
+            c->onExit();
     }
     running_ = false;
     updatePauseState();
@@ -233,7 +281,8 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     const std::vector<Node*> snapshot = children_;
     std::vector<RefPtr<Node>> keep(snapshot.begin(), snapshot.end());
-    for (Node* c : snapshot) c->cleanup();
+    for (Node* c : snapshot)
+        c->cleanup();
 }
 
 void Node::updatePauseState() {
@@ -260,13 +309,18 @@ void Node::resume() {
 // --- actions ---
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     Director::getInstance()->getActionManager().addAction(action, this, !running_ || paused_);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager().removeAction(action); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager().removeAction(action);
+}
 void Node::stopActionByTag(int tag) {
     Director::getInstance()->getActionManager().removeActionByTag(tag, this);
 }
@@ -281,8 +335,14 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
                     unsigned repeat, float delay) {
-    Director::getInstance()->getScheduler().schedule(this, key, std::move(callback), interval,
-                                                     repeat, delay, !running_ || paused_);
+    // The node stays alive while its call-back runs, so that a call-back may remove (and
+    // release) its own node and still touch it before it returns.
+    auto call = [this, fn = std::move(callback)](float dt) {
+        RefPtr<Node> keep(this);
+        fn(dt);
+    };
+    Director::getInstance()->getScheduler().schedule(this, key, std::move(call), interval, repeat,
+                                                     delay, !running_ || paused_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
@@ -301,9 +361,13 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey, 0);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler().unscheduleAll(this);
+}
 
 // --- drawing ---
 
@@ -313,7 +377,8 @@ DrawState Node::childState(const DrawState& parentState) const {
     s.opacity = opacity_;
     s.color = color_;
     if (parent_ && parent_->cascadeOpacity_) {
-        s.opacity = static_cast<uint8_t>((static_cast<unsigned>(opacity_) * parentState.opacity + 127) / 255);
+        s.opacity = static_cast<uint8_t>(
+            (static_cast<unsigned>(opacity_) * parentState.opacity + 127) / 255);
     }
     if (parent_ && parent_->cascadeColor_) {
         s.color = {static_cast<uint8_t>(color_.r * parentState.color.r / 255),
@@ -325,14 +390,17 @@ DrawState Node::childState(const DrawState& parentState) const {
 
 DrawState Node::computeDrawState() const {
     std::vector<const Node*> chain;
-    for (const Node* n = this; n; n = n->parent_) chain.push_back(n);
+    for (const Node* n = this; n; n = n->parent_)
+        chain.push_back(n);
     DrawState s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = (*it)->childState(s);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        s = (*it)->childState(s);
     return s;
 }
 
 void Node::visit(Renderer& renderer, const DrawState& parentState) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     const DrawState state = childState(parentState);
     const auto& children = getChildren();
     size_t i = 0;
@@ -340,7 +408,8 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
         children[i]->visit(renderer, state);
     }
     draw(renderer, state);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, state);
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, state);
 }
 
 }  // namespace engine
