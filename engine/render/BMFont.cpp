@@ -1,0 +1,234 @@
+#include "engine/render/BMFont.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPages = 64;
+constexpr int kMaxSize = 8192;
+constexpr size_t kMaxGlyphs = 1 << 17;
+
+// One line: a tag and key=value pairs; values may be quoted.
+struct Line {
+    std::string_view tag;
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+
+    [[nodiscard]] std::optional<std::string_view> get(std::string_view key) const {
+        for (const auto& [k, v] : values)
+            if (k == key)
+                return v;
+        return std::nullopt;
+    }
+    [[nodiscard]] int integer(std::string_view key, int fallback = 0) const {
+        auto v = get(key);
+        if (!v)
+            return fallback;
+        int out = fallback;
+        const char* b = v->data();
+        const char* e = b + v->size();
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() ? out : fallback;
+    }
+};
+
+Line splitLine(std::string_view s) {
+    Line line;
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r'))
+            ++i;
+    };
+    skip();
+    size_t start = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r')
+        ++i;
+    line.tag = s.substr(start, i - start);
+    for (;;) {
+        skip();
+        if (i >= s.size())
+            break;
+        start = i;
+        while (i < s.size() && s[i] != '=' && s[i] != ' ' && s[i] != '\t')
+            ++i;
+        std::string_view key = s.substr(start, i - start);
+        std::string_view value;
+        if (i < s.size() && s[i] == '=') {
+            ++i;
+            if (i < s.size() && s[i] == '"') {
+                ++i;
+                start = i;
+                while (i < s.size() && s[i] != '"')
+                    ++i;
+                value = s.substr(start, i - start);
+                if (i < s.size())
+                    ++i;
+            } else {
+                start = i;
+                while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r')
+                    ++i;
+                value = s.substr(start, i - start);
+            }
+        }
+        if (!key.empty())
+            line.values.emplace_back(key, value);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error) {
+    BMFontData font;
+    bool sawCommon = false;
+    int pages = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const Line line = splitLine(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.tag == "common") {
+            sawCommon = true;
+            font.lineHeight = line.integer("lineHeight");
+            font.base = line.integer("base");
+            pages = line.integer("pages", 1);
+            if (font.lineHeight <= 0 || font.lineHeight > kMaxSize || pages < 1 ||
+                pages > kMaxPages) {
+                error = "bad common line";
+                return std::nullopt;
+            }
+            font.pageFiles.assign(static_cast<size_t>(pages), "");
+        } else if (line.tag == "page") {
+            const int id = line.integer("id", -1);
+            auto file = line.get("file");
+            if (!sawCommon || id < 0 || id >= pages || !file || file->empty()) {
+                error = "bad page line";
+                return std::nullopt;
+            }
+            font.pageFiles[static_cast<size_t>(id)] = std::string(*file);
+        } else if (line.tag == "char") {
+            if (!sawCommon) {
+                error = "char line before the common line";
+                return std::nullopt;
+            }
+            const int id = line.integer("id", -1);
+            BMFontGlyph g;
+            g.x = line.integer("x");
+            g.y = line.integer("y");
+            g.width = line.integer("width");
+            g.height = line.integer("height");
+            g.xoffset = line.integer("xoffset");
+            g.yoffset = line.integer("yoffset");
+            g.xadvance = line.integer("xadvance");
+            g.page = line.integer("page");
+            const bool sane = id >= 0 && g.x >= 0 && g.y >= 0 && g.width >= 0 && g.height >= 0 &&
+                              g.width <= kMaxSize && g.height <= kMaxSize && g.page >= 0 &&
+                              g.page < pages && std::abs(g.xoffset) <= kMaxSize &&
+                              std::abs(g.yoffset) <= kMaxSize && std::abs(g.xadvance) <= kMaxSize;
+            if (!sane)
+                continue;  // one damaged glyph does not spoil the font
+            if (font.glyphs.size() >= kMaxGlyphs) {
+                error = "too many glyphs";
+                return std::nullopt;
+            }
+            font.glyphs[static_cast<uint32_t>(id)] = g;
+        } else if (line.tag == "kerning") {
+            const int first = line.integer("first", -1), second = line.integer("second", -1);
+            const int amount = line.integer("amount");
+            if (first < 0 || second < 0 || std::abs(amount) > kMaxSize)
+                continue;
+            if (font.kerning.size() >= kMaxGlyphs)
+                continue;
+            font.kerning[(uint64_t(uint32_t(first)) << 32) | uint32_t(second)] = amount;
+        }
+    }
+    if (!sawCommon) {
+        error = "no common line";
+        return std::nullopt;
+    }
+    for (const auto& p : font.pageFiles) {
+        if (p.empty()) {
+            error = "a page has no file";
+            return std::nullopt;
+        }
+    }
+    return font;
+}
+
+std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
+    static std::map<std::string, std::weak_ptr<const BMFont>> loaded;
+    const std::string full = FileUtils::getInstance().findPath(file);
+    if (full.empty()) {
+        logError("bmfont", "no font \"" + file + "\"");
+        return nullptr;
+    }
+    if (auto it = loaded.find(full); it != loaded.end()) {
+        if (auto f = it->second.lock())
+            return f;
+    }
+    auto text = FileUtils::getInstance().readAll(full);
+    if (!text)
+        return nullptr;
+    std::string error;
+    auto data = parseBMFont(*text, error);
+    if (!data) {
+        logError("bmfont", "cannot read \"" + file + "\": " + error);
+        return nullptr;
+    }
+    auto font = std::make_shared<BMFont>();
+    const std::filesystem::path dir = std::filesystem::path(full).parent_path();
+    for (const std::string& pageFile : data->pageFiles) {
+        // Page names are relative to the .fnt file; a name that climbs out of it or is
+        // absolute is refused.
+        const std::filesystem::path rel(pageFile);
+        bool climbs = rel.is_absolute();
+        for (const auto& part : rel)
+            if (part == "..")
+                climbs = true;
+        if (climbs) {
+            logError("bmfont",
+                     "\"" + file + "\": page \"" + pageFile + "\" is outside the font's folder");
+            return nullptr;
+        }
+        RefPtr<Image> img = Image::createWithFile((dir / rel).string());
+        if (!img || img->isEmpty()) {
+            logError("bmfont", "\"" + file + "\": page \"" + pageFile + "\" cannot be read");
+            return nullptr;
+        }
+        bool opaque = true;
+        const size_t n = static_cast<size_t>(img->getWidth()) * img->getHeight();
+        uint8_t* px = img->getData();
+        for (size_t i = 0; i < n && opaque; ++i)
+            opaque = px[i * 4 + 3] == 255;
+        if (opaque) {
+            // Grey-scale page: brightness is coverage of white glyphs.
+            for (size_t i = 0; i < n; ++i) {
+                uint8_t* p = px + i * 4;
+                const uint8_t cov = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = cov;
+            }
+        }
+        font->pages.emplace_back(Texture::create(*img));
+    }
+    // Glyphs must lie on their page.
+    std::erase_if(data->glyphs, [&](const auto& kv) {
+        const BMFontGlyph& g = kv.second;
+        const Texture* page = font->pages[static_cast<size_t>(g.page)].get();
+        return g.x + g.width > page->getPixelsWide() || g.y + g.height > page->getPixelsHigh();
+    });
+    font->data = std::move(*data);
+    loaded[full] = font;
+    return font;
+}
+
+}  // namespace engine
