@@ -43,7 +43,7 @@ double sample(const json& frames, const char* key, double frame, double fallback
 }  // namespace
 
 void writeSkeletonPreview(const fs::path& skeleton, double frame, const fs::path& out, int width,
-                          int height) {
+                          int height, bool transparent) {
     json ske = readJson(skeleton);
     json atlas = readJson(skeleton.parent_path() / "texture.json");
     fs::path pagePath = skeleton.parent_path() / atlas.value("imagePath", "texture.png");
@@ -61,8 +61,10 @@ void writeSkeletonPreview(const fs::path& skeleton, double frame, const fs::path
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.88);
-    cairo_paint(cr);
+    if (!transparent) {
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.88);
+        cairo_paint(cr);
+    }
     std::map<std::string, cairo_matrix_t> world;
     for (const auto& b : arm.at("bone")) {
         std::string name = b["name"];

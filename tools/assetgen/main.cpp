@@ -3,6 +3,7 @@
 //   assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...
 //   assetgen --contact-sheet DIR [--sheet FILE]
 //   assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE
+//   assetgen --preview-screen PACKAGE --layer NAME... [--narrow] --sheet FILE
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Generator.h"
+#include "tools/assetgen/LayoutPreview.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/SkeletonPreview.h"
 
@@ -17,10 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 int usage() {
-    std::fprintf(stderr,
-                 "usage: assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...\n"
-                 "       assetgen --contact-sheet DIR [--sheet FILE]\n"
-                 "       assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...\n"
+        "       assetgen --contact-sheet DIR [--sheet FILE]\n"
+        "       assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE\n"
+        "       assetgen --preview-screen PACKAGE --layer NAME... [--narrow] --sheet FILE\n");
     return 2;
 }
 }  // namespace
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
     assetgen::GeneratorOptions options;
     fs::path sheetDir, sheetFile, skeleton;
     double frame = 0;
+    fs::path screenPackage;
+    std::vector<std::string> layers;
+    bool narrow = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -56,10 +63,22 @@ int main(int argc, char** argv) {
             skeleton = value();
         else if (a == "--frame")
             frame = std::stod(value());
+        else if (a == "--preview-screen")
+            screenPackage = value();
+        else if (a == "--layer")
+            layers.push_back(value());
+        else if (a == "--narrow")
+            narrow = true;
         else
             return usage();
     }
     try {
+        if (!screenPackage.empty()) {
+            if (sheetFile.empty() || layers.empty())
+                return usage();
+            assetgen::writeScreenPreview(screenPackage, layers, sheetFile, narrow ? 680 : 768);
+            return 0;
+        }
         if (!skeleton.empty()) {
             if (sheetFile.empty())
                 return usage();
