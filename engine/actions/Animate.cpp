@@ -39,8 +39,11 @@ void Animate::update(float t) {
         return;
     const size_t n = animation_.frames.size();
     const size_t total = n * std::max(1u, animation_.loops);
-    // Frame k shows from k * delay; the last frame stays on at the end.
-    size_t k = std::min(total - 1, static_cast<size_t>(std::floor(t * total + 1e-6)));
+    // Frame k covers the time after k * delay up to (k + 1) * delay, so that each frame is
+    // drawn for as many steps as its delay holds (the first one too, even when its delay is a
+    // single step); the last frame stays on at the end.
+    const double slot = std::ceil(static_cast<double>(t) * static_cast<double>(total) - 1e-4);
+    const size_t k = slot <= 1 ? 0 : std::min(total - 1, static_cast<size_t>(slot) - 1);
     const int frame = static_cast<int>(k % n);
     if (frame != shown_) {
         shown_ = frame;

@@ -229,7 +229,12 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     Node* target = target_;
     if (inner_->getDuration() <= 0) {
+        // A pass that takes no time runs once per step.
         inner_->step(dt);
+        if (target_ == target && target && inner_->isDone()) {
+            inner_->stop();
+            inner_->startWithTarget(target);
+        }
         return;
     }
     double carry = dt;

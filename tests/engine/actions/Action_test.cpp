@@ -179,6 +179,13 @@ TEST_F(ActionTest, RepeatForeverOfAShortPassCatchesUpWithinAStep) {
     EXPECT_NEAR(passes, 200, 1);
 }
 
+TEST_F(ActionTest, RepeatForeverOfAnInstantPassRunsOncePerStep) {
+    int calls = 0;
+    node_->runAction(RepeatForever::create(Sequence::create({CallFunc::create([&] { ++calls; })})));
+    run(5);
+    EXPECT_EQ(calls, 5);
+}
+
 // --- easing ---
 
 struct EaseCase {
