@@ -59,6 +59,15 @@ void applyProperties(Node* n, const LayoutNodeDesc& d, uint32_t keys) {
 
 constexpr uint32_t kAllKeys = ~0u;
 
+// The keys a node's description sets on the node built from it: every value (defaults
+// resolved) except the size, which stays the picture's or text's own unless the file gives
+// one; an embedding node sets only the keys it gives, over the embedded root's.
+uint32_t ownKeys(const LayoutNodeDesc& d) {
+    if (d.type == LayoutNodeType::Layout)
+        return d.givenKeys;
+    return kAllKeys & ~(d.hasSize ? 0u : static_cast<uint32_t>(kKeySize));
+}
+
 Node* buildNode(const LayoutNodeDesc& d, const std::string& file);
 
 void addChildren(Node* n, const LayoutNodeDesc& d, const std::string& file) {
@@ -102,7 +111,7 @@ Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
             const LayoutNodeDesc& root = d.embedded->root;
             Node* n = makeNode(root, d.embedded->fileName);
             if (n)
-                applyProperties(n, root, kAllKeys);
+                applyProperties(n, root, ownKeys(root));
             return n;
         }
     }
@@ -113,13 +122,7 @@ Node* buildNode(const LayoutNodeDesc& d, const std::string& file) {
     Node* n = makeNode(d, file);
     if (!n)
         return nullptr;
-    if (d.type == LayoutNodeType::Layout) {
-        applyProperties(n, d, d.givenKeys);
-    } else {
-        // The description holds every value (defaults resolved); the size stays the
-        // picture's or text's own unless the file gives one.
-        applyProperties(n, d, kAllKeys & ~(d.hasSize ? 0u : kKeySize));
-    }
+    applyProperties(n, d, ownKeys(d));
     addChildren(n, d, file);
     return n;
 }

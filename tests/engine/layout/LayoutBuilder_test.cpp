@@ -163,3 +163,18 @@ TEST_F(LayoutBuilderTest, TimelineRunsOnTheLoadedTreeOnceAndTheNodeGoes) {
     EXPECT_EQ(face->getPosition(), Vec2(30, 60)) << "the last frame, exactly";
     EXPECT_EQ(root->getParent(), nullptr);
 }
+
+TEST_F(LayoutBuilderTest, EmbeddedSpriteRootKeepsItsPictureSize) {
+    write("badge.csb", R"({"format":"lumo-layout","version":1,
+        "root":{"type":"sprite","name":"badge","file":"pic.png","scale":2}})");
+    write("holder.csb", R"({"format":"lumo-layout","version":1,
+        "root":{"type":"node","children":[{"type":"layout","file":"badge.csb","rotation":30}]}})");
+    Node* root = LayoutBuilder::load("holder.csb");
+    ASSERT_NE(root, nullptr);
+    auto* badge = dynamic_cast<Sprite*>(root->getChildByName("badge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getContentSize(), Size(10, 20));
+    EXPECT_EQ(badge->getScaleX(), 2);
+    EXPECT_EQ(badge->getRotation(), 30);
+    EXPECT_EQ(badge->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
