@@ -104,6 +104,19 @@ TEST_F(AssetVerifierTest, ReportsNodesWithLayoutAndPath) {
     EXPECT_EQ(report.extra, extra);
 }
 
+TEST_F(AssetVerifierTest, RefusesNamesThatLeaveThePackage) {
+    write("map.csb", R"({"format":"lumo-layout","version":1,"timeline":{"duration":1},
+      "root":{"type":"node","children":[{"type":"sprite","file":"../outside.png"}]}})");
+    std::ofstream(root_.parent_path() / "outside.png") << "x";
+    constexpr LayoutNeed layouts[] = {{"map.csb", {}}};
+    ScreenNeeds screen{"MapView", {}, layouts};
+    const ScreenNeeds* list[] = {&screen};
+    auto report = assetverify::verifyPackage(root_, list, {.reportExtraFiles = false});
+    fs::remove(root_.parent_path() / "outside.png");
+    ASSERT_EQ(report.missing.size(), 1u);
+    EXPECT_EQ(report.missing[0], "map.csb: ../outside.png: names a file outside the package");
+}
+
 TEST_F(AssetVerifierTest, ReportsFilesNoScreenNeeds) {
     write("common/old.png", "x");
     auto report = verify(kScreen);

@@ -10,12 +10,20 @@ namespace fs = std::filesystem;
 
 namespace assetgen {
 
-int writeContactSheet(const fs::path& folder, const fs::path& out, int columns, int cell) {
+int writeContactSheet(const fs::path& folder, const fs::path& out, int columns, int cell,
+                      bool recursive) {
     std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
+    auto take = [&](const fs::directory_entry& e) {
         if (e.is_regular_file() && e.path().extension() == ".png" &&
             fs::weakly_canonical(e.path()) != fs::weakly_canonical(out))
             files.push_back(e.path());
+    };
+    if (recursive)
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            take(e);
+    else
+        for (const auto& e : fs::directory_iterator(folder))
+            take(e);
     std::sort(files.begin(), files.end());
     if (files.empty())
         throw std::runtime_error("no pictures in " + folder.string());
@@ -64,6 +72,38 @@ int writeContactSheet(const fs::path& folder, const fs::path& out, int columns, 
     if (st != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + out.string());
     return static_cast<int>(files.size());
+}
+
+int writeContactSheets(const fs::path& package, const fs::path& outDir) {
+    fs::create_directories(outDir);
+    int sheets = 0;
+    auto hasPictures = [](const fs::path& dir, bool recursive) {
+        if (recursive) {
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                if (e.path().extension() == ".png")
+                    return true;
+        } else {
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().extension() == ".png")
+                    return true;
+        }
+        return false;
+    };
+    if (hasPictures(package, false)) {
+        writeContactSheet(package, outDir / "root.png", 8, 180, false);
+        ++sheets;
+    }
+    std::vector<fs::path> dirs;
+    for (const auto& e : fs::directory_iterator(package))
+        if (e.is_directory())
+            dirs.push_back(e.path());
+    std::sort(dirs.begin(), dirs.end());
+    for (const auto& d : dirs)
+        if (hasPictures(d, true)) {
+            writeContactSheet(d, outDir / (d.filename().string() + ".png"));
+            ++sheets;
+        }
+    return sheets;
 }
 
 }  // namespace assetgen

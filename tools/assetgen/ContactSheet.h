@@ -7,6 +7,10 @@ namespace assetgen {
 
 // Returns the number of pictures placed; throws when the folder holds none or on write errors.
 int writeContactSheet(const std::filesystem::path& folder, const std::filesystem::path& out,
-                      int columns = 8, int cell = 180);
+                      int columns = 8, int cell = 180, bool recursive = true);
+
+// One sheet per top-level folder of a package ("<out>/ditu.png", ...) and one of the pictures
+// at its root ("<out>/root.png"). Returns the number of sheets.
+int writeContactSheets(const std::filesystem::path& package, const std::filesystem::path& outDir);
 
 }  // namespace assetgen

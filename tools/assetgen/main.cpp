@@ -2,6 +2,7 @@
 //
 //   assetgen --assets DIR --out DIR [--font TTF] [--only TEXT]...
 //   assetgen --contact-sheet DIR [--sheet FILE]
+//   assetgen --contact-sheets PACKAGE --sheet OUTDIR
 //   assetgen --preview-skeleton SKELETON.json [--frame N] --sheet FILE
 //   assetgen --preview-screen PACKAGE --layer NAME... [--narrow] --sheet FILE
 #include <chrono>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     fs::path screenPackage;
     std::vector<std::string> layers;
     bool narrow = false;
+    fs::path sheetsPackage;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -69,10 +71,19 @@ int main(int argc, char** argv) {
             layers.push_back(value());
         else if (a == "--narrow")
             narrow = true;
+        else if (a == "--contact-sheets")
+            sheetsPackage = value();
         else
             return usage();
     }
     try {
+        if (!sheetsPackage.empty()) {
+            if (sheetFile.empty())
+                return usage();
+            int n = assetgen::writeContactSheets(sheetsPackage, sheetFile);
+            std::printf("assetgen: %d contact sheets in %s\n", n, sheetFile.c_str());
+            return 0;
+        }
         if (!screenPackage.empty()) {
             if (sheetFile.empty() || layers.empty())
                 return usage();

@@ -71,6 +71,10 @@ public:
 
     // Marks a file (and what it refers to) as needed; reports it when missing.
     void need(const std::string& name, const std::string& who) {
+        if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+            report_.missing.push_back(who + ": " + name + ": names a file outside the package");
+            return;
+        }
         auto found = resolve(name);
         if (!found) {
             report_.missing.push_back(who + ": " + name + ": missing file");
@@ -235,6 +239,10 @@ private:
     }
 
     void needRelative(const std::string& name, const std::string& who) {
+        if (name.find("..") != std::string::npos || name.find("//") != std::string::npos) {
+            report_.missing.push_back(who + ": " + name + ": names a file outside the package");
+            return;
+        }
         if (!fs::is_regular_file(root_ / name)) {
             report_.missing.push_back(who + ": " + name + ": missing file");
             return;
