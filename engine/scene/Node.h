@@ -49,6 +49,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    void removeAllChildren(bool cleanup) { removeAllChildrenWithCleanup(cleanup); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
 
     [[nodiscard]] Node* getParent() const { return parent_; }

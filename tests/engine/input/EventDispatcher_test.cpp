@@ -205,8 +205,10 @@ TEST_F(DispatchTest, HandlerThatRemovesItsOwnNode) {
     auto l = TouchListener::create();
     bool ended = false;
     l->onTouchBegan = [&](Touch*, Event*) {
-        log_.push_back("doomed began");
+        doomed->setName("doomed");
         doomed->removeFromParent();
+        // The node is still alive until the dispatch is over.
+        log_.push_back(doomed->getName() + " began");
         return true;
     };
     l->onTouchEnded = [&](Touch*, Event*) { ended = true; };

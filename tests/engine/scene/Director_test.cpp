@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,8 +26,18 @@ struct Marker : engine::Ref {
     ~Marker() override { log->push_back("drain"); }
 };
 
-TEST_F(DirectorTest, TickRunsQueuedWorkSchedulesActionsThenDrainsThePool) {
+// Notes each painted frame.
+struct LogPainter : engine::FramePainter {
+    std::vector<std::string>* log;
+    explicit LogPainter(std::vector<std::string>* l) : log(l) {}
+    void paint(engine::Scene*, engine::Size size) override {
+        log->push_back("paint " + std::to_string(static_cast<int>(size.width)));
+    }
+};
+
+TEST_F(DirectorTest, TickRunsQueuedWorkSchedulesActionsPaintsThenDrainsThePool) {
     std::vector<std::string> log;
+    director()->setPainter(std::make_unique<LogPainter>(&log));
     Node* n = Node::create();
     scene()->addChild(n);
     n->runAction(engine::CallFunc::create([&] { log.push_back("action"); }));
@@ -34,7 +45,9 @@ TEST_F(DirectorTest, TickRunsQueuedWorkSchedulesActionsThenDrainsThePool) {
     director()->performInMainThread([&] { log.push_back("queued"); });
     (new Marker(&log))->autorelease();
     step(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"queued", "schedule", "action", "drain"}));
+    director()->setPainter(nullptr);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"queued", "schedule", "action", "paint 768", "drain"}));
     EXPECT_EQ(director()->getFrameCount(), 1u);
 }
 

@@ -142,11 +142,15 @@ TEST_F(SchedulerTest, ReschedulingItselfFromItsCallback) {
 }
 
 TEST_F(SchedulerTest, CallbackThatDestroysItsOwnNode) {
+    step(1);  // the pool lets go: the parent is the node's last owner
+    const int64_t live = engine::Ref::liveCount();
     int count = 0;
     node_->schedule(
         [&](float) {
-            ++count;
             node_->removeFromParent();
+            // Still alive until the call-back returns.
+            if (!node_->isRunning())
+                ++count;
         },
         "die", 0);
     Node* other = Node::create();
@@ -157,6 +161,7 @@ TEST_F(SchedulerTest, CallbackThatDestroysItsOwnNode) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(otherCount, 3);
     EXPECT_EQ(scene()->getChildrenCount(), 1u);
+    EXPECT_EQ(engine::Ref::liveCount(), live) << "the node went, the other one came";
 }
 
 TEST_F(SchedulerTest, PausedNodeKeepsItsTimeAndResumes) {
