@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -134,6 +135,76 @@ TEST_F(GeneratorTest, RefusesAnAnimationThatDoesNotEndOnItsLength) {
     EXPECT_NE(r.errors[0].find("the last key frame must sit on the animation's end"),
               std::string::npos)
         << r.errors[0];
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GeneratorTest, EncodesSoundsAsMp3) {
+    recipe("s.json", R"({"sounds": [
+      {"file": "sound/tick.mp3", "voices": [{"wave": "sine", "from": 880, "length": 0.1}]},
+      {"file": "sound/tune.mp3", "loop": true, "melody": {"tempo": 120, "tracks": [
+        {"wave": "triangle", "notes": "C5/1 -/1 E5/0.5 G5/1.5"}]}}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    for (const char* f : {"sound/tick.mp3", "sound/tune.mp3"}) {
+        std::string bytes = readFile(options_.outDir / f);
+        ASSERT_GT(bytes.size(), 200u) << f;
+        // No ID3 tag: the file starts with an MPEG audio frame header.
+        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF) << f;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[1]) & 0xE0, 0xE0) << f;
+    }
+    EXPECT_TRUE(fs::is_empty(options_.tempDir)) << "the intermediate WAV files are removed";
+}
+
+TEST_F(GeneratorTest, RefusesABadNote) {
+    recipe("s.json", R"({"sounds": [{"file": "x.mp3", "melody": {"tempo": 120, "tracks": [
+        {"notes": "H5/1"}]}}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "recipes/s.json: sounds[0]: bad note H5");
+}
+
+TEST_F(GeneratorTest, WritesABitmapFontWhoseCellsFitItsPage) {
+    recipe("f.json",
+           R"({"fonts": [{"file": "fonts/n.fnt", "size": 40, "chars": " 0123456789:"}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    std::istringstream fnt(readFile(options_.outDir / "fonts/n.fnt"));
+    ASSERT_TRUE(fs::is_regular_file(options_.outDir / "fonts/n.png"));
+    int scaleW = 0, scaleH = 0, lineHeight = 0, base = 0, chars = 0;
+    std::string line;
+    auto field = [](const std::string& l, const std::string& key) {
+        auto p = l.find(" " + key + "=");
+        return p == std::string::npos ? -9999 : std::stoi(l.substr(p + key.size() + 2));
+    };
+    while (std::getline(fnt, line)) {
+        if (line.starts_with("common ")) {
+            scaleW = field(line, "scaleW");
+            scaleH = field(line, "scaleH");
+            lineHeight = field(line, "lineHeight");
+            base = field(line, "base");
+        } else if (line.starts_with("page ")) {
+            EXPECT_NE(line.find("file=\"n.png\""), std::string::npos) << line;
+        } else if (line.starts_with("char ")) {
+            ++chars;
+            int x = field(line, "x"), y = field(line, "y");
+            int w = field(line, "width"), h = field(line, "height");
+            EXPECT_GE(x, 0) << line;
+            EXPECT_LE(x + w, scaleW) << line;
+            EXPECT_LE(y + h, scaleH) << line;
+            EXPECT_GT(field(line, "xadvance"), 0) << line;
+        }
+    }
+    EXPECT_EQ(chars, 12);
+    EXPECT_GT(base, 0);
+    EXPECT_LE(base, lineHeight);
 }
 
 }  // namespace
