@@ -253,10 +253,11 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
             window.present(director->getLastFrame());
         }
         const auto frameEnd = Clock::now();
-        prevFrameStart = frameStart;
 
+        const double interval = seconds(frameStart - prevFrameStart);
+        prevFrameStart = frameStart;
         if (seconds(frameStart - start) >= 1.0) {  // start-up frames are not typical
-            intervals.push_back(seconds(frameStart - prevFrameStart));
+            intervals.push_back(interval);
             work.push_back(seconds(frameEnd - frameStart));
             ticks.push_back(seconds(tickEnd - tickStart));
         }

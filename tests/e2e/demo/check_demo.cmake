@@ -1,0 +1,33 @@
+# Runs `lumo-salon --demo OUT` headless and checks that every screenshot of the demo exists,
+# is a PNG and differs from every other one.
+#   cmake -DLUMO_SALON=path -DOUT=dir -P check_demo.cmake
+set(shots 01-logo.png 02-home.png 03-map.png 04-girl-spa.png 05-girl-spa-tool.png
+  06-common-page.png)
+
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${LUMO_SALON} --demo ${OUT}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "demo exit code ${rc}\n${out}${err}")
+if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
+  message(FATAL_ERROR "the demo did not run to its end (exit code ${rc})")
+endif()
+
+set(seen)
+foreach(shot IN LISTS shots)
+  set(f ${OUT}/${shot})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "the demo wrote no ${shot}")
+  endif()
+  file(READ ${f} sig LIMIT 8 HEX)
+  if(NOT sig STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${shot} is not a PNG")
+  endif()
+  file(SHA256 ${f} hash)
+  list(FIND seen ${hash} same)
+  if(NOT same EQUAL -1)
+    list(GET shots ${same} other)
+    message(FATAL_ERROR "${shot} is the same picture as ${other}")
+  endif()
+  list(APPEND seen ${hash})
+endforeach()
+message(STATUS "the demo wrote ${OUT}: every picture differs")

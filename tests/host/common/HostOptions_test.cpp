@@ -1,0 +1,70 @@
+#include "host/common/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace lumo::host {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+    return parseOptions(args);
+}
+
+TEST(HostOptions, DefaultsOpenAWindow) {
+    const auto p = parse({});
+    EXPECT_EQ(p.error, "");
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.size);
+}
+
+TEST(HostOptions, ValuesAreReadInBothSpellings) {
+    const auto p = parse({"--size", "540x960", "--data-dir=/tmp/d", "--seed", "42", "--mute",
+                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(*p.options.size, engine::Size(540, 960));
+    EXPECT_EQ(p.options.dataDir->string(), "/tmp/d");
+    EXPECT_EQ(*p.options.seed, 42);
+    EXPECT_TRUE(p.options.mute);
+    EXPECT_EQ(p.options.assets->string(), "pkg");
+    EXPECT_DOUBLE_EQ(*p.options.quitAfter, 2.5);
+    EXPECT_TRUE(p.options.frameStats);
+}
+
+TEST(HostOptions, ScriptsDemoAndMonkeyRunHeadless) {
+    EXPECT_TRUE(parse({"--script", "a.play"}).options.headless);
+    EXPECT_TRUE(parse({"--demo", "shots"}).options.headless);
+    const auto m = parse({"--headless", "--monkey", "300", "--seed", "3"});
+    ASSERT_EQ(m.error, "");
+    EXPECT_EQ(*m.options.monkeyEvents, 300);
+}
+
+TEST(HostOptions, BadCommandLinesAreExplained) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--size", "big"}, "not WIDTHxHEIGHT"},
+        {{"--size", "0x100"}, "not WIDTHxHEIGHT"},
+        {{"--size"}, "needs WIDTHxHEIGHT"},
+        {{"--seed", "x"}, "not a whole number"},
+        {{"--monkey", "-3"}, "not a number of events"},
+        {{"--headless"}, "--headless needs"},
+        {{"--script", "a", "--demo", "b"}, "cannot be combined"},
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--mute=yes"}, "takes no value"},
+        {{"--quit-after", "-1"}, "not a number of seconds"},
+    };
+    for (const auto& c : cases) {
+        const auto p = parseOptions(c.args);
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << c.args[0] << " -> " << p.error;
+    }
+}
+
+TEST(HostOptions, SizesAreWidthByHeight) {
+    EXPECT_EQ(*parseSize("1536x2048"), engine::Size(1536, 2048));
+    EXPECT_FALSE(parseSize("1536"));
+    EXPECT_FALSE(parseSize("20000x10"));
+    EXPECT_FALSE(parseSize("x100"));
+}
+
+}  // namespace
+}  // namespace lumo::host

@@ -1,0 +1,143 @@
+#include "host/common/NodeQuery.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "host/common/SceneDump.h"
+#include "support/EngineTest.h"
+
+namespace lumo::host {
+namespace {
+
+// A 768 x 1024 window with:
+//   ui (scaled 2x, at 100,100)
+//     step#1 (hidden)      at 10,10  size 20x20
+//     step#2               at 50,10  size 20x20
+//       icon               at 0,0    size 10x10
+//     box                  at 0,0    size 0x0
+//       step#3 (z -1)      at 200,200 size 20x20
+//   other
+//     icon                 at 300,300 size 40x40
+class NodeQueryTest : public testing_support::EngineTest {
+protected:
+    engine::Node* add(engine::Node* parent, const char* name, int tag, engine::Vec2 pos,
+                      engine::Size size, int z = 0) {
+        engine::Node* n = engine::Node::create();
+        n->setName(name);
+        n->setTag(tag);
+        n->setPosition(pos);
+        n->setContentSize(size);
+        parent->addChild(n, z);
+        return n;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        ui = add(scene(), "ui", -1, {100, 100}, {300, 300});
+        ui->setScale(2);
+        step1 = add(ui, "step", 1, {10, 10}, {20, 20});
+        step1->setVisible(false);
+        step2 = add(ui, "step", 2, {50, 10}, {20, 20});
+        icon2 = add(step2, "icon", -1, {0, 0}, {10, 10});
+        box = add(ui, "box", -1, {0, 0}, {0, 0});
+        step3 = add(box, "step", 3, {200, 200}, {20, 20}, -1);
+        other = add(scene(), "other", -1, {0, 0}, {768, 1024});
+        otherIcon = add(other, "icon", -1, {300, 300}, {40, 40});
+    }
+
+    Target path(const char* text) {
+        std::string error;
+        auto t = parseTarget(text, error);
+        EXPECT_TRUE(t) << error;
+        return t ? *t : Target{};
+    }
+
+    const engine::Size frame{768, 1024};
+    engine::Node *ui{}, *step1{}, *step2{}, *icon2{}, *box{}, *step3{}, *other{}, *otherIcon{};
+};
+
+TEST_F(NodeQueryTest, FirstStepMatchesAtAnyDepthLaterStepsOnlyDirectChildren) {
+    EXPECT_EQ(findNodes(scene(), path("@step").path),
+              (std::vector<engine::Node*>{step1, step2, step3}));
+    EXPECT_EQ(findNodes(scene(), path("@step#3").path), (std::vector<engine::Node*>{step3}));
+    EXPECT_EQ(findNodes(scene(), path("@ui/step").path),
+              (std::vector<engine::Node*>{step1, step2}));  // step#3 is a grandchild of ui
+    EXPECT_EQ(findNodes(scene(), path("@ui/box/step").path), (std::vector<engine::Node*>{step3}));
+    EXPECT_EQ(findNodes(scene(), path("@icon").path),
+              (std::vector<engine::Node*>{icon2, otherIcon}));
+    EXPECT_EQ(findNodes(scene(), path("@step/icon").path), (std::vector<engine::Node*>{icon2}));
+    EXPECT_EQ(findNodes(scene(), path("@#2").path), (std::vector<engine::Node*>{step2}));
+    EXPECT_TRUE(findNodes(scene(), path("@missing").path).empty());
+    EXPECT_TRUE(findNodes(scene(), path("@other/step").path).empty());
+}
+
+TEST_F(NodeQueryTest, MatchesComeInDrawOrder) {
+    // A negative z-order draws a child before its parent's other children.
+    step3->removeFromParent();
+    ui->addChild(step3, -1);
+    EXPECT_EQ(findNodes(scene(), path("@step").path),
+              (std::vector<engine::Node*>{step3, step1, step2}));
+}
+
+TEST_F(NodeQueryTest, TheFirstShownMatchIsTakenAndItsCentreConvertedToScriptPixels) {
+    // step#2's box in window space: ui at 100,100 scaled 2 -> (100 + 2*50, 100 + 2*10), 40x40.
+    const Resolved r = resolveTarget(path("@ui/step"), scene(), frame);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.node, step2);
+    EXPECT_EQ(r.window, engine::Vec2(220, 140));
+    EXPECT_EQ(windowToScript(r.window, frame), engine::Vec2(220, 1024 - 140));
+}
+
+TEST_F(NodeQueryTest, OffsetsAreScriptPixelsWithYDown) {
+    const Resolved r = resolveTarget(path("@ui/step:-30,10"), scene(), frame);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.window, engine::Vec2(190, 130));
+}
+
+TEST_F(NodeQueryTest, PointTargetsAreFlippedToWindowSpace) {
+    std::string error;
+    const Resolved r = resolveTarget(*parseTarget("10,24", error), scene(), frame);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.window, engine::Vec2(10, 1000));
+}
+
+TEST_F(NodeQueryTest, WithNothingShownTheFirstMatchIsUsedAndNothingFailsClearly) {
+    const Resolved hidden = resolveTarget(path("@step#1"), scene(), frame);
+    ASSERT_TRUE(hidden.ok);
+    EXPECT_EQ(hidden.node, step1);
+
+    const Resolved none = resolveTarget(path("@ui/nothing#4"), scene(), frame);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.error, "no node matches 'ui/nothing#4'");
+
+    const Resolved noScene = resolveTarget(path("@ui"), nullptr, frame);
+    EXPECT_FALSE(noScene.ok);
+}
+
+TEST_F(NodeQueryTest, ShownMeansTheNodeAndEveryAncestorAreVisible) {
+    EXPECT_TRUE(isShown(icon2));
+    ui->setVisible(false);
+    EXPECT_FALSE(isShown(icon2));
+    EXPECT_FALSE(isShown(nullptr));
+}
+
+TEST_F(NodeQueryTest, DumpListsEveryNodeIndentedWithItsProperties) {
+    step2->setOpacity(128);
+    const std::string dump = dumpScene(scene());
+    EXPECT_NE(dump.find("Scene \"\" tag=-1 pos=(0,0) size=768x1024 visible=1 opacity=255\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("\n    Node \"step\" tag=1 pos=(10,10) size=20x20 visible=0 opacity=255\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("\n    Node \"step\" tag=2 pos=(50,10) size=20x20 visible=1 opacity=128\n"
+                        "      Node \"icon\" tag=-1"),
+              std::string::npos)
+        << dump;
+    // One line per node.
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 9);
+}
+
+}  // namespace
+}  // namespace lumo::host

@@ -1,0 +1,217 @@
+#include "host/headless/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FakeGame.h"
+#include "engine/scene/Director.h"
+#include "host/common/Session.h"
+
+namespace lumo::host {
+namespace {
+namespace fs = std::filesystem;
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lumo-runner-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        session_.reset();
+        fs::remove_all(dir_);
+    }
+
+    void start(bool hasState = true) {
+        auto game = std::make_unique<testing::FakeGame>(hasState);
+        game_ = game.get();
+        SessionOptions o;
+        o.mode = HostMode::Script;
+        o.cacheDir = dir_ / "cache";
+        o.picturesDir = dir_ / "pictures";
+        o.paintEveryFrame = false;
+        session_ = std::make_unique<Session>(o, std::move(game));
+        std::string error;
+        ASSERT_TRUE(session_->launch(error)) << error;
+    }
+
+    // Runs a script; the error stream's text lands in err_.
+    int run(const std::string& text) {
+        if (!session_)
+            start();
+        std::ostringstream err;
+        ScriptRunner runner(*session_, dir_);
+        const int rc = runner.run(parsePlayScript(text, "t.play"), err);
+        err_ = err.str();
+        return rc;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<Session> session_;
+    testing::FakeGame* game_ = nullptr;  // owned by the session
+    std::string err_;
+};
+
+TEST_F(ScriptRunnerTest, AScriptWhoseEveryLinePassesExitsZero) {
+    EXPECT_EQ(run("expect scene 1\n"
+                  "expect coins 0\n"
+                  "tap @coin\n"
+                  "tap @coin#1\n"
+                  "expect coins 2\n"
+                  "expect stored coin 2\n"
+                  "expect stored never false\n"
+                  "expect data CoinNum 2\n"
+                  "expect visible @ui/next\n"
+                  "expect hidden @video\n"
+                  "expect count @ui/coin 1\n"
+                  "expect opacity @coin 255\n"
+                  "tap @next\n"
+                  "expect scene 2\n"
+                  "expect count @video 1\n"
+                  "expect called showRewardVideoJNI 0\n"
+                  "tap @video\n"
+                  "expect called showRewardVideoJNI\n"
+                  "expect called showRewardVideoJNI 1\n"
+                  "wait 0.5\n"
+                  "shot shots/one.png\n"
+                  "dump scene.txt\n"),
+              kExitOk)
+        << err_;
+    EXPECT_EQ(err_, "");
+    std::ifstream png(dir_ / "shots/one.png", std::ios::binary);
+    char sig[8] = {};
+    png.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::ifstream dump(dir_ / "scene.txt");
+    std::stringstream text;
+    text << dump.rdbuf();
+    EXPECT_NE(text.str().find("Node \"next\" tag=2"), std::string::npos) << text.str();
+}
+
+TEST_F(ScriptRunnerTest, TheFirstFailedExpectationExitsOneWithFileLineAndWhatWasFound) {
+    EXPECT_EQ(run("tap @coin\n"
+                  "expect coins 1\n"
+                  "expect scene 5   # wrong\n"
+                  "tap @coin\n"),
+              kExitFailed);
+    EXPECT_EQ(err_, "t.play:3: expect scene 5: found 1\n");
+    EXPECT_EQ(game_->coins(), 1) << "lines after the failure must not run";
+}
+
+TEST_F(ScriptRunnerTest, FailuresSayWhatWasFound) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect coins 3", "found 0"},
+        {"expect stored coin 4", "found 0"},
+        {"expect stored coin true", "found false"},
+        {"expect called showExit", "found no call"},
+        {"expect called showExit 2", "found 0 calls"},
+        {"expect data CoinNum 7", "found 0"},
+        {"expect data Nothing 1", "no look-record property 'Nothing' (or no game state)"},
+        {"expect visible @video", "found no node 'video'"},
+        {"expect hidden @coin", "found 1 visible"},
+        {"expect count @coin 2", "found 1 visible"},
+        {"expect opacity @coin 10", "found opacity 255"},
+        {"tap @nothing", "no node matches 'nothing'"},
+        {"drag @coin @nothing 0.1", "no node matches 'nothing'"},
+        {"expect opacity @nothing 10", "no node matches 'nothing'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.line), kExitFailed) << c.line;
+        EXPECT_EQ(err_, std::string("t.play:1: ") + c.line + ": " + c.message + "\n");
+    }
+}
+
+TEST_F(ScriptRunnerTest, WithoutGameStateSceneAndCoinsFailWithNoGameState) {
+    start(/*hasState=*/false);
+    EXPECT_EQ(run("expect scene 1\n"), kExitFailed);
+    EXPECT_EQ(err_, "t.play:1: expect scene 1: no game state\n");
+    EXPECT_EQ(run("expect coins 0\n"), kExitFailed);
+    EXPECT_EQ(err_, "t.play:1: expect coins 0: no game state\n");
+}
+
+TEST_F(ScriptRunnerTest, AMalformedScriptExitsTwoAndRunsNothing) {
+    EXPECT_EQ(run("tap @coin\n"
+                  "wait forever\n"
+                  "tap @coin\n"
+                  "expect\n"),
+              kExitMalformed);
+    EXPECT_EQ(err_,
+              "t.play:2: malformed: 'forever' is not a number of seconds (0 or more)\n"
+              "t.play:4: malformed: usage: expect WHAT ...\n");
+    EXPECT_EQ(game_->coins(), 0);
+}
+
+TEST_F(ScriptRunnerTest, WaitAdvancesWholeStepsOfASixtiethOfASecond) {
+    start();
+    auto* director = engine::Director::getInstance();
+    const auto before = director->getFrameCount();
+    EXPECT_EQ(run("wait 0.5\nwait 0.01\nwait 0\n"), kExitOk) << err_;
+    EXPECT_EQ(director->getFrameCount() - before, 31u);  // 30 + round(0.6) + 0
+}
+
+TEST_F(ScriptRunnerTest, DragMovesOncePerStepAlongAStraightLineAndEndsAtTheTarget) {
+    start();
+    // From the coin (384,300 window = 384,724 script) 100 px right over 0.1 s: 6 steps.
+    EXPECT_EQ(run("drag @coin @coin:100,0 0.1\n"), kExitOk) << err_;
+    ASSERT_EQ(game_->moves.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(game_->moves[i].x, 384 + 100.0f * (i + 1) / 6, 0.01) << i;
+        EXPECT_FLOAT_EQ(game_->moves[i].y, 300);
+    }
+}
+
+TEST_F(ScriptRunnerTest, BackKeyAndHostReportsReachTheGame) {
+    EXPECT_EQ(run("key back\n"
+                  "expect called showCommon 1\n"
+                  "key back\n"
+                  "key back\n"
+                  "expect called showExit 2\n"
+                  "expect data RewardVideoSuccess false\n"
+                  "host video-ready\n"
+                  "expect data RewardVideoSuccess true\n"
+                  "host video-closed\n"
+                  "expect data RewardVideoSuccess false\n"),
+              kExitOk)
+        << err_;
+    EXPECT_EQ(game_->videosClosed, 1);
+    // Headless, the exit prompt closes at once and is never confirmed.
+    EXPECT_FALSE(session_->standIn().quitRequested());
+    EXPECT_EQ(session_->standIn().panel(), Panel::None);
+}
+
+TEST_F(ScriptRunnerTest, ScriptsReportVideosOnlyWhenTheySaySo) {
+    EXPECT_EQ(run("tap @next\n"
+                  "tap @video\n"
+                  "wait 10\n"
+                  "expect data RewardVideoSuccess false\n"),
+              kExitOk)
+        << err_;
+    EXPECT_EQ(game_->videosClosed, 0);
+}
+
+TEST_F(ScriptRunnerTest, AScriptFileThatCannotBeReadIsMalformed) {
+    start();
+    std::ostringstream err;
+    EXPECT_EQ(runScriptFile(*session_, dir_ / "missing.play", err), kExitMalformed);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, AShotThatCannotBeWrittenFailsTheLine) {
+    std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+    EXPECT_EQ(run("shot blocker/x.png\n"), kExitFailed);
+    EXPECT_NE(err_.find("t.play:1: shot blocker/x.png: cannot make the folder"), std::string::npos)
+        << err_;
+}
+
+}  // namespace
+}  // namespace lumo::host

@@ -1,0 +1,29 @@
+# Tests of lumo-salon as a program: a real window under Xvfb, and the headless demo.
+# Included once from tests/CMakeLists.txt (the folder holds no GoogleTest sources itself).
+if(NOT TARGET lumo-salon)
+  return()
+endif()
+
+# Reads the display picture xwd takes; a tool of the window test, not a test itself.
+add_executable(host_xwd_check ${CMAKE_CURRENT_LIST_DIR}/xwd_check.cpp)
+target_link_libraries(host_xwd_check PRIVATE engine_core)
+
+if(LUMO_RUN_DISPLAY_TESTS)
+  find_program(LUMO_XVFB_RUN xvfb-run)
+  find_program(LUMO_XWD xwd)
+  if(LUMO_XVFB_RUN AND LUMO_XWD)
+    add_test(NAME host.xvfb_window
+      COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_window.sh $<TARGET_FILE:lumo-salon>
+              $<TARGET_FILE:host_xwd_check> ${CMAKE_BINARY_DIR}/test-output/host.xvfb_window)
+    set_tests_properties(host.xvfb_window PROPERTIES TIMEOUT 60 LABELS display)
+  else()
+    message(WARNING "xvfb-run or xwd not found: host.xvfb_window is not run "
+                    "(./scripts/setup installs them)")
+  endif()
+endif()
+
+add_test(NAME host.demo
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+          -DOUT=${CMAKE_BINARY_DIR}/test-output/host.demo
+          -P ${PROJECT_SOURCE_DIR}/tests/e2e/demo/check_demo.cmake)
+set_tests_properties(host.demo PROPERTIES TIMEOUT 120)
