@@ -7,8 +7,11 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/FontFace.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
 
 namespace engine {
 
@@ -57,6 +60,15 @@ void applyProperties(Node* n, const LayoutNodeDesc& d, uint32_t keys) {
         n->setCascadeOpacityEnabled(d.cascadeOpacity);
 }
 
+TextHAlignment textAlign(LayoutAlign a) {
+    switch (a) {
+        case LayoutAlign::Left: return TextHAlignment::Left;
+        case LayoutAlign::Right: return TextHAlignment::Right;
+        case LayoutAlign::Center: return TextHAlignment::Center;
+    }
+    return TextHAlignment::Center;
+}
+
 constexpr uint32_t kAllKeys = ~0u;
 
 // The keys a node's description sets on the node built from it: every value (defaults
@@ -94,11 +106,23 @@ Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
                 missing(file, d, "picture");
             return s;
         }
-        case LayoutNodeType::Label:
-        case LayoutNodeType::BMLabel:
+        case LayoutNodeType::Label: {
+            const std::string font = d.file.empty() ? FontFace::defaultFontFile() : d.file;
+            return Label::createWithTTF(d.text, font, d.fontSize, d.hasSize ? d.size : Size(),
+                                        textAlign(d.align));
+        }
+        case LayoutNodeType::BMLabel: {
+            if (Label* l = Label::createWithBMFont(d.file, d.text, textAlign(d.align))) {
+                if (d.hasSize) l->setDimensions(d.size.width, d.size.height);
+                return l;
+            }
+            missing(file, d, "bitmap font");
+            return Node::create();
+        }
         case LayoutNodeType::LoadingBar: {
-            Node* n = Node::create();
-            return n;
+            LoadingBar* bar = LoadingBar::create(d.file, d.percent);
+            if (bar && bar->getContentSize() == Size()) missing(file, d, "picture");
+            return bar;
         }
         case LayoutNodeType::Particle: {
             if (ParticleSystem* p = ParticleSystem::create(d.file))

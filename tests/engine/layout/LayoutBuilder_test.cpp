@@ -13,8 +13,10 @@
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -35,7 +37,10 @@ const char* kMain = R"({"format":"lumo-layout","version":1,"timeline":{"duration
     {"type":"particle","name":"stars","file":"hyperflash.plist","position":[5,6]},
     {"type":"layout","name":"panel","file":"panel.csb","position":[1,2],
      "children":[{"type":"node","name":"extra"}]},
-    {"type":"sprite","name":"broken","file":"missing.png"}
+    {"type":"sprite","name":"broken","file":"missing.png"},
+    {"type":"label","name":"title","text":"Hi","fontSize":30,"align":"left"},
+    {"type":"bmlabel","name":"coins","file":"font.fnt","text":"12","align":"right"},
+    {"type":"loadingbar","name":"bar","file":"pic.png","percent":40}
   ]}})";
 
 class LayoutBuilderTest : public testing_support::EngineTest {
@@ -49,6 +54,9 @@ protected:
         const fs::path real = fs::path(LUMO_SOURCE_DIR) / "tests/fixtures/realfiles/particles";
         fs::copy_file(real / "hyperflash.plist", dir_ / "hyperflash.plist");
         fs::copy_file(real / "hyperflash.png", dir_ / "hyperflash.png");
+        const fs::path font = fs::path(LUMO_SOURCE_DIR) / "tests/fixtures/realfiles/bmfont/wave_collector";
+        fs::copy_file(font / "font.fnt", dir_ / "font.fnt");
+        fs::copy_file(font / "font.png", dir_ / "font.png");
         write("panel.csb", kPanel);
         write("main.csb", kMain);
         FileUtils::getInstance().setAssetRoot(dir_.string());
@@ -83,10 +91,10 @@ TEST_F(LayoutBuilderTest, BuildsEveryNodeTypeWithExactProperties) {
     ASSERT_NE(root, nullptr) << err;
     EXPECT_EQ(root->getName(), "root");
     EXPECT_EQ(root->getContentSize(), Size(768, 1024));
-    ASSERT_EQ(root->getChildrenCount(), 5u);
+    ASSERT_EQ(root->getChildrenCount(), 8u);
     // Draw order: z, then file order.
     EXPECT_EQ(root->getChildren()[0]->getName(), "holder");
-    EXPECT_EQ(root->getChildren()[4]->getName(), "face");
+    EXPECT_EQ(root->getChildren()[7]->getName(), "face");
 
     auto* face = dynamic_cast<Sprite*>(root->getChildByName("face"));
     ASSERT_NE(face, nullptr);
@@ -124,6 +132,28 @@ TEST_F(LayoutBuilderTest, BuildsEveryNodeTypeWithExactProperties) {
     ASSERT_EQ(panel->getChildrenCount(), 2u);
     EXPECT_EQ(panel->getChildren()[0]->getName(), "bg");
     EXPECT_EQ(panel->getChildren()[1]->getName(), "extra");
+
+    auto* title = dynamic_cast<Label*>(root->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->isBMFont());
+    EXPECT_EQ(title->getString(), "Hi");
+    EXPECT_EQ(title->getFontSize(), 30);
+    EXPECT_EQ(title->getAlignment(), TextHAlignment::Left);
+    EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_GT(title->getContentSize().width, 0) << "the text's own size";
+
+    auto* coins = dynamic_cast<Label*>(root->getChildByName("coins"));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_TRUE(coins->isBMFont());
+    EXPECT_EQ(coins->getString(), "12");
+    EXPECT_EQ(coins->getAlignment(), TextHAlignment::Right);
+    EXPECT_GT(coins->getContentSize().width, 0);
+
+    auto* bar = dynamic_cast<LoadingBar*>(root->getChildByName("bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getPercent(), 40);
+    EXPECT_EQ(bar->getContentSize(), Size(10, 20));
+    EXPECT_EQ(bar->getAnchorPoint(), Vec2(0.5f, 0.5f));
 
     // A missing picture leaves the node, with a message naming the file and the place.
     ASSERT_NE(root->getChildByName("broken"), nullptr);
