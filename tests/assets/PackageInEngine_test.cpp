@@ -9,6 +9,7 @@
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/particles/ParticleDescription.h"
+#include "engine/render/BMFont.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,20 @@ TEST_F(PackageInEngine, EverySkeletonLoadsWithALoopingAnimationAndItsAtlas) {
         EXPECT_FALSE(arm.animations[0].bones.empty()) << f;
     }
     EXPECT_GE(skeletons, 10);
+}
+
+TEST_F(PackageInEngine, EveryBitmapFontLoadsWithTheDigitsTheLabelsShow) {
+    auto files = packageFiles(".fnt");
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        std::string error;
+        auto font = engine::parseBMFont(*readText(kPackage / f), error);
+        ASSERT_TRUE(font) << f << ": " << error;
+        ASSERT_EQ(font->pageFiles.size(), 1u) << f;
+        for (char c : std::string("0123456789:"))
+            EXPECT_TRUE(font->glyphs.count(static_cast<uint32_t>(c)))
+                << f << " lacks '" << c << "'";
+    }
 }
 
 }  // namespace
