@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -37,11 +38,14 @@ private:
 // A line of text centred at `centre` (window pixels); height in pixels.
 engine::Node* text(const std::string& line, engine::Vec2 centre, float height,
                    engine::Color4B color) {
-    (void)line;
-    (void)centre;
-    (void)height;
-    (void)color;
-    return nullptr;
+    engine::Label* l = engine::Label::createWithSystemFont(line, height);
+    if (!l)
+        return nullptr;
+    l->setTextColor(color);
+    l->setAlignment(engine::TextHAlignment::Center);
+    l->setAnchorPoint({0.5f, 0.5f});
+    l->setPosition(centre);
+    return l;
 }
 
 void add(engine::Node* parent, engine::Node* child) {
