@@ -53,13 +53,19 @@ PixRef solid(unsigned r, unsigned g, unsigned b, unsigned a, bool componentAlpha
 // A view of a rectangle of a texture as its own image, so filtering never reaches the
 // neighbouring pictures of an atlas. Shares the texture's pixels.
 PixRef subImage(const Texture* tex, int rx, int ry, int rw, int rh) {
-    if (rx == 0 && ry == 0 && rw == tex->getPixelsWide() && rh == tex->getPixelsHigh()) {
-        // Still a separate image: transforms and filters are set per use.
-        return PixRef(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, tex->data(), tex->stride()));
-    }
+    // Still a separate image for the whole texture: transforms and filters are set per use.
     uint32_t* first = tex->data() + static_cast<size_t>(ry) * tex->getPixelsWide() + rx;
-    return PixRef(pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, first, tex->stride()));
+    pixman_image_t* sub = pixman_image_create_bits(PIXMAN_a8r8g8b8, rw, rh, first, tex->stride());
+    if (!sub)
+        return PixRef();
+    // The view holds the texture's image (and so its pixels) until it goes.
+    pixman_image_set_destroy_function(
+        sub,
+        [](pixman_image_t*, void* parent) {
+            pixman_image_unref(static_cast<pixman_image_t*>(parent));
+        },
+        pixman_image_ref(tex->pixmanImage()));
+    return PixRef(sub);
 }
 
 pixman_fixed_t toFixed(double v) {

@@ -58,10 +58,11 @@ Texture::~Texture() {
 }
 
 void Texture::release_pixels() {
+    // The pixels belong to the pixman image and go with its last reference, so a draw
+    // recorded before the texture changed size never reads freed memory.
     if (image_)
         pixman_image_unref(image_);
     image_ = nullptr;
-    std::free(bits_);
     bits_ = nullptr;
     width_ = height_ = 0;
 }
@@ -79,6 +80,8 @@ bool Texture::allocate(int width, int height) {
         std::free(bits);
         return false;
     }
+    pixman_image_set_destroy_function(
+        img, [](pixman_image_t*, void* data) { std::free(data); }, bits);
     release_pixels();
     bits_ = bits;
     image_ = img;

@@ -373,6 +373,26 @@ TEST_F(CompositorTest, ThreadsGiveTheSameBytesAsOneThread) {
     }
 }
 
+TEST_F(CompositorTest, TextureResizedBetweenDrawAndFlushIsSafe) {
+    // Draws are recorded and carried out at flush: a picture replaced by a larger one in
+    // between must still be read from live memory (the old pixels are kept until then).
+    RefPtr<Texture> tex = solidTexture(8, 8, {255, 0, 0, 255});
+    RefPtr<Texture> target = Texture::create(32, 32);
+    engine::TransformCache cache;
+    engine::Renderer r(target->pixmanImage(), &cache);
+    const auto rotated = engine::AffineTransform::translation(10, 10) *
+                         engine::AffineTransform::rotationClockwise(30);
+    r.drawTexture(tex.get(), engine::AffineTransform::translation(2, 2));
+    r.drawTexture(tex.get(), rotated, 255, Color3B::white(), engine::BlendMode::Normal,
+                  engine::DrawHint::Transient);
+    r.drawTexture(tex.get(), engine::Rect(1, 1, 4, 4), rotated);
+    RefPtr<Image> big = Image::createWithRGBA(64, 64);
+    tex->update(*big);
+    r.flush();
+    RefPtr<Image> out = target->newImage();
+    EXPECT_EQ(out->getPixel(3, 32 - 3), (Color4B{255, 0, 0, 255}));
+}
+
 TEST_F(CompositorTest, NoFrameBeforeTheFirstPaint) {
     auto* fresh = engine::Compositor::install(1);
     EXPECT_EQ(director()->getLastFrame(), nullptr);

@@ -137,4 +137,34 @@ TEST_F(ImageTest, TexturePremultipliesAndComesBackStraight) {
     EXPECT_FALSE(engine::Texture::create(*empty));
 }
 
+TEST_F(ImageTest, DamagedPngBytesNeverCrash) {
+    // Mutations of a valid file: flipped bytes, cut lengths, grown sizes in the header.
+    std::mt19937 rng(3);
+    RefPtr<Image> src = Image::createWithRGBA(9, 7);
+    for (int i = 0; i < 63; ++i)
+        src->setPixel(i % 9, i / 9, {uint8_t(i * 3), 7, 9, uint8_t(i)});
+    const std::vector<uint8_t> good = src->encodePNG();
+    auto old = engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+    int decoded = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> bad = good;
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < flips; ++k)
+            bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+        if (i % 3 == 0)
+            bad.resize(rng() % bad.size());
+        RefPtr<Image> img = Image::create();
+        if (img->initWithImageData(bad.data(), bad.size())) {
+            ++decoded;
+            EXPECT_EQ(img->getDataLen(),
+                      static_cast<size_t>(img->getWidth()) * img->getHeight() * 4);
+        } else {
+            EXPECT_TRUE(img->isEmpty());
+        }
+        engine::AutoreleasePool::getInstance().drain();
+    }
+    engine::setLogSink(old);
+    EXPECT_GT(decoded, 0);  // some mutations only touch pixels (CRC errors are warnings)
+}
+
 }  // namespace

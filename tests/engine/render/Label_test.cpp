@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -216,6 +217,45 @@ TEST_F(LabelTest, DamagedFontFilesAreRefused) {
     Label* l = Label::createWithBMFont(writeFont(text), "ABC");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->getContentSize().width, 10);  // C reaches outside the page: dropped
+}
+
+TEST(BMFontParse, DamagedTextNeverCrashes) {
+    const std::string good =
+        "common lineHeight=8 base=6 pages=1\npage id=0 file=\"p.png\"\n"
+        "char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=1 xadvance=5 page=0\n"
+        "kerning first=65 second=66 amount=-1\n";
+    std::mt19937 rng(5);
+    const char alphabet[] = "=\" \n0123456789-xyidpagecharcommonkerning";
+    for (int i = 0; i < 5000; ++i) {
+        std::string bad = good;
+        for (int k = 0; k < 1 + static_cast<int>(rng() % 6); ++k) {
+            const size_t at = rng() % bad.size();
+            switch (rng() % 3) {
+                case 0:
+                    bad[at] = alphabet[rng() % (sizeof(alphabet) - 1)];
+                    break;
+                case 1:
+                    bad.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    bad.insert(at, 1, alphabet[rng() % (sizeof(alphabet) - 1)]);
+                    break;
+            }
+            if (bad.empty())
+                bad = "x";
+        }
+        std::string error;
+        auto f = engine::parseBMFont(bad, error);
+        if (f) {
+            EXPECT_GT(f->lineHeight, 0);
+            for (const auto& [id, g] : f->glyphs) {
+                EXPECT_GE(g.page, 0);
+                EXPECT_LT(g.page, static_cast<int>(f->pageFiles.size()));
+            }
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
 
 }  // namespace
