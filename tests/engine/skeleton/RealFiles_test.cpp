@@ -9,6 +9,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "support/EngineTest.h"
@@ -17,8 +18,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kCols = 4, kRows = 4;
-constexpr float kCellW = 192, kCellH = 256;
+constexpr int kCols = 4, kRows = 6;
+constexpr float kCellW = 192, kCellH = 170;
 
 class RealFilesTest : public testing_support::EngineTest {
 protected:
@@ -108,6 +109,29 @@ TEST_F(RealFilesTest, EverySampleDrawsInItsCell) {
         p->setPosition(cell(next).center());
         scene()->addChild(p);
         samples_.push_back({f, next++});
+    }
+    // The fonts: Latin text with kerned pairs, the grey-scale page of pixantiqua, the CJK
+    // glyphs of noto, and the quirky writer of wave_collector.
+    const std::pair<const char*, const char*> fonts[] = {
+        {"bmfont/lato/Lato-Regular-16.fnt", "AVATAR To"},
+        {"bmfont/lato/Lato-Regular-24.fnt", "AVATAR To"},
+        {"bmfont/lato/Lato-Regular-32.fnt", "AV Wa"},
+        {"bmfont/lato/Lato-Regular-64.fnt", "AVo"},
+        {"bmfont/noto_cjk/noto_cjk.fnt",
+         "\xe6\x97\xa5\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88"},
+        {"bmfont/pixantiqua/pixantiqua.fnt", "Lumo Salon"},
+        {"bmfont/wave_collector/font.fnt", "WAVE 42"},
+    };
+    for (const auto& [fnt, text] : fonts) {
+        Label* l = Label::createWithBMFont(fnt, text);
+        ASSERT_NE(l, nullptr) << fnt;
+        l->setAnchorPoint(Vec2(0.5f, 0.5f));
+        const Size s = l->getContentSize();
+        ASSERT_GT(s.width, 0) << fnt;
+        l->setScale(std::min(1.f, kCellW * 0.9f / s.width));
+        l->setPosition(cell(next).center());
+        scene()->addChild(l);
+        samples_.push_back({fnt, next++});
     }
     // Short bursts (0.1 s to 0.5 s) are still alive 0.1 s in.
     advance(0.1);
