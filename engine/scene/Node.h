@@ -122,8 +122,10 @@ public:
     // The content box in the parent's space.
     [[nodiscard]] Rect getBoundingBox() const;
 
-    // Life cycle: onEnter when the node joins the running scene (parents before children),
-    // onExit when it leaves (children before parents).
+    // Life cycle: onEnter when the node joins the running scene, onExit when it leaves. Both
+    // reach a parent before its children: Node::onEnter sets the running flag and then
+    // enters the children; Node::onExit lets the children leave and then clears the flag, so
+    // an override still sees its children running before it calls Node::onExit.
     virtual void onEnter();
     virtual void onExit();
     [[nodiscard]] bool isRunning() const { return running_; }
