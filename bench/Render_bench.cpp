@@ -208,3 +208,27 @@ BENCHMARK(BM_Render_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render_GameFrame150_Threads4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render_GameFrame150Moving_Threads4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render_EmptyFrame_Threads4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// What a host pays to read the frame as a straight-alpha picture (window upload,
+// screenshots) after the 150-picture frame.
+void BM_Render_LastFrameImage(benchmark::State& state) {
+    Director* d = Director::getInstance();
+    Compositor* c = Compositor::install(1);
+    std::vector<Sprite*> sprites;
+    buildScene(sprites);
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->tick(1.0f / 60);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(c->lastFrame()->getData());
+    }
+    d->reset();
+    d->setPainter(nullptr);
+    TransformCache::shared().clear();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Render_LastFrameImage)->Unit(benchmark::kMillisecond);

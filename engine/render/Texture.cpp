@@ -1,6 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,13 +37,19 @@ void unpremultiplyARGB(const uint32_t* argb, uint8_t* rgba, size_t n) {
     for (size_t i = 0; i < n; ++i, rgba += 4) {
         const uint32_t p = argb[i];
         const uint32_t a = p >> 24;
+        if (a == 255 && std::endian::native == std::endian::little) {
+            // Opaque (most of a frame): only the red and blue bytes swap places.
+            const uint32_t out = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+            std::memcpy(rgba, &out, 4);
+            continue;
+        }
         uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-        if (a != 255 && a != 0) {
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 255) {
             r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
             g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
             b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
-        } else if (a == 0) {
-            r = g = b = 0;
         }
         rgba[0] = static_cast<uint8_t>(r);
         rgba[1] = static_cast<uint8_t>(g);
