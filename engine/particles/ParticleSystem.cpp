@@ -324,17 +324,21 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
         Vec2 at = p.pos;
         if (type != ParticlePositionType::Grouped)
             at += toNode.applyVector(p.start - now);
-        const float k = p.size / half;
+        const Color3B tint{static_cast<uint8_t>(std::lround(p.color.r * state.color.r)),
+                           static_cast<uint8_t>(std::lround(p.color.g * state.color.g)),
+                           static_cast<uint8_t>(std::lround(p.color.b * state.color.b))};
+        // Unturned, untinted particles come in whole-pixel sizes, so the compositor keeps one
+        // scaled picture per size and copies it; the others are drawn straight.
+        const bool plain = p.rotation == 0 && tint == Color3B::white();
+        const float size = plain ? std::max(1.f, std::round(p.size)) : p.size;
+        const float k = size / half;
         const AffineTransform local = AffineTransform::translation(at.x, at.y) *
                                       AffineTransform::rotationClockwise(p.rotation) *
                                       AffineTransform::scaling(k, k) *
                                       AffineTransform::translation(-tw / 2, -th / 2);
         const auto alpha = static_cast<uint8_t>(std::lround(p.color.a * state.opacity));
-        const Color3B tint{static_cast<uint8_t>(std::lround(p.color.r * state.color.r)),
-                           static_cast<uint8_t>(std::lround(p.color.g * state.color.g)),
-                           static_cast<uint8_t>(std::lround(p.color.b * state.color.b))};
         renderer.drawTexture(texture_.get(), state.world * local, alpha, tint, blend,
-                             DrawHint::Transient);
+                             plain ? DrawHint::Cached : DrawHint::Transient);
     }
 }
 
