@@ -217,6 +217,30 @@ TEST_F(CompositorTest, TintOpacityAndAdditiveBlend) {
     EXPECT_EQ(at(frame(), 12, 12), (Color4B{255, 100, 0, 255}));
 }
 
+TEST_F(CompositorTest, AtlasRectanglesNeverShowTheirNeighbours) {
+    // Left half red, right half green; a sprite of the green half, scaled and rotated, is
+    // filtered against transparency at its edges, not against the red next to it.
+    RefPtr<Texture> atlas = makeTexture(16, 8, [](int x, int) {
+        return x < 8 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    });
+    Sprite* s = Sprite::createWithTexture(atlas.get(), engine::Rect(8, 0, 8, 8));
+    EXPECT_EQ(s->getContentSize(), (engine::Size(8, 8)));
+    s->setPosition(30, 24);
+    s->setScale(2.5f);
+    s->setRotation(20);
+    scene()->addChild(s);
+    for (int i = 0; i < 3; ++i) {  // direct, then made for the cache, then from it
+        const Image& img = frame();
+        int green = 0;
+        for (int row = 0; row < kH; ++row)
+            for (int x = 0; x < kW; ++x) {
+                EXPECT_EQ(img.getPixel(x, row).r, 0) << x << "," << row;
+                green += img.getPixel(x, row).g == 255;
+            }
+        EXPECT_GT(green, 200);
+    }
+}
+
 TEST_F(CompositorTest, NestedTransformsAndCascadedOpacity) {
     auto* parent = engine::Node::create();
     parent->setPosition(20, 10);

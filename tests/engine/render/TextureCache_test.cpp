@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/actions/Animate.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,21 @@ TEST_F(TextureCacheTest, SpritePictureAndContentSize) {
     EXPECT_NE(lines[0].find("nothere.png"), std::string::npos);
     scene()->addChild(missing);
     step();
+}
+
+TEST_F(TextureCacheTest, FrameAnimationSwapsTheShownPicture) {
+    Sprite* s = Sprite::create("a.png");
+    scene()->addChild(s);
+    engine::FrameAnimation anim;
+    anim.frames = {"b.png", "a.png"};
+    anim.delayPerFrame = 0.1f;
+    s->runAction(engine::Animate::create(anim));
+    step();
+    EXPECT_EQ(s->getTexture(), TextureCache::getInstance().addImage("b.png"));
+    EXPECT_EQ(s->getContentSize(), (engine::Size(4, 8)));
+    advance(0.15);
+    EXPECT_EQ(s->getTexture(), TextureCache::getInstance().addImage("a.png"));
+    EXPECT_EQ(s->getContentSize(), (engine::Size(10, 6)));
 }
 
 }  // namespace
