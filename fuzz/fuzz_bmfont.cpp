@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (font) {
         for (const auto& [id, g] : font->glyphs) {
             // A glyph must name a page the font has.
-            if (g.page < 0 || static_cast<size_t>(g.page) >= font->pageFiles.size()) __builtin_trap();
+            if (g.page < 0 || static_cast<size_t>(g.page) >= font->pageFiles.size())
+                __builtin_trap();
         }
         (void)font->kerningFor(65, 86);
     }

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto loader = [&text](const std::string& name) -> std::optional<std::string> {
-        if (name == "self.csb") return text;
+        if (name == "self.csb")
+            return text;
         if (name == "panel.csb")
             return std::string(R"({"format":"lumo-layout","version":1,"root":{"type":"node"}})");
         return std::nullopt;
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto* n = stack.back();
             stack.pop_back();
             ++count;
-            for (const auto& c : engine::layoutChildrenInDrawOrder(*n)) stack.push_back(c.desc);
+            for (const auto& c : engine::layoutChildrenInDrawOrder(*n))
+                stack.push_back(c.desc);
         }
         (void)count;
     }

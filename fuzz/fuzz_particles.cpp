@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto d = engine::ParticleReader::parse(text, "fuzz.plist");
     if (d && !d->embeddedTexture.empty()) {
         const auto& img = d->embeddedTexture;
-        if (img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4) __builtin_trap();
+        if (img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4)
+            __builtin_trap();
     }
     // The picture decoders on their own, on the raw bytes.
     (void)engine::decodeImageBytes(text);

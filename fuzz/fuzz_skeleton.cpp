@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)engine::SkeletonReader::parseAtlas(text, "fuzz_tex.json");
     auto ske = engine::SkeletonReader::parseSkeleton(text, "fuzz_ske.json");
-    if (!ske) return 0;
+    if (!ske)
+        return 0;
     engine::ArmaturePose pose;
     for (const auto& arm : ske->armatures) {
         engine::sampleArmature(arm, nullptr, 0, pose);

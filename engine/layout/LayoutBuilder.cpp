@@ -62,9 +62,12 @@ void applyProperties(Node* n, const LayoutNodeDesc& d, uint32_t keys) {
 
 TextHAlignment textAlign(LayoutAlign a) {
     switch (a) {
-        case LayoutAlign::Left: return TextHAlignment::Left;
-        case LayoutAlign::Right: return TextHAlignment::Right;
-        case LayoutAlign::Center: return TextHAlignment::Center;
+        case LayoutAlign::Left:
+            return TextHAlignment::Left;
+        case LayoutAlign::Right:
+            return TextHAlignment::Right;
+        case LayoutAlign::Center:
+            return TextHAlignment::Center;
     }
     return TextHAlignment::Center;
 }
@@ -113,7 +116,8 @@ Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
         }
         case LayoutNodeType::BMLabel: {
             if (Label* l = Label::createWithBMFont(d.file, d.text, textAlign(d.align))) {
-                if (d.hasSize) l->setDimensions(d.size.width, d.size.height);
+                if (d.hasSize)
+                    l->setDimensions(d.size.width, d.size.height);
                 return l;
             }
             missing(file, d, "bitmap font");
@@ -121,7 +125,8 @@ Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
         }
         case LayoutNodeType::LoadingBar: {
             LoadingBar* bar = LoadingBar::create(d.file, d.percent);
-            if (bar && bar->getContentSize() == Size()) missing(file, d, "picture");
+            if (bar && bar->getContentSize() == Size())
+                missing(file, d, "picture");
             return bar;
         }
         case LayoutNodeType::Particle: {

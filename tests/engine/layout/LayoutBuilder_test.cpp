@@ -54,7 +54,8 @@ protected:
         const fs::path real = fs::path(LUMO_SOURCE_DIR) / "tests/fixtures/realfiles/particles";
         fs::copy_file(real / "hyperflash.plist", dir_ / "hyperflash.plist");
         fs::copy_file(real / "hyperflash.png", dir_ / "hyperflash.png");
-        const fs::path font = fs::path(LUMO_SOURCE_DIR) / "tests/fixtures/realfiles/bmfont/wave_collector";
+        const fs::path font =
+            fs::path(LUMO_SOURCE_DIR) / "tests/fixtures/realfiles/bmfont/wave_collector";
         fs::copy_file(font / "font.fnt", dir_ / "font.fnt");
         fs::copy_file(font / "font.png", dir_ / "font.png");
         write("panel.csb", kPanel);
