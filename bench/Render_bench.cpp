@@ -232,3 +232,25 @@ void BM_Render_LastFrameImage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Render_LastFrameImage)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A paint canvas re-uploaded as the paint engine does 20 times a second: 512 x 512 with
+// soft alpha.
+void BM_Render_TextureUpdate512(benchmark::State& state) {
+    RefPtr<Image> canvas = Image::createWithRGBA(512, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            canvas->setPixel(x, y,
+                             {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90,
+                              static_cast<uint8_t>((x * y) & 0xff)});
+    RefPtr<Texture> tex = Texture::create(*canvas);
+    for (auto _ : state) {
+        tex->update(*canvas);
+        benchmark::DoNotOptimize(tex->data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Render_TextureUpdate512)->Unit(benchmark::kMicrosecond);

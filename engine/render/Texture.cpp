@@ -15,21 +15,24 @@ namespace {
 std::atomic<uint64_t> nextTextureId{1};
 }
 
-void premultiplyRGBA(const uint8_t* rgba, uint32_t* argb, size_t n) {
-    for (size_t i = 0; i < n; ++i, rgba += 4) {
-        const uint32_t a = rgba[3];
-        if (a == 255) {
-            argb[i] = 0xff000000u | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
-        } else if (a == 0) {
-            argb[i] = 0;
-        } else {
-            // Rounded x * a / 255.
-            auto mul = [a](uint32_t x) {
-                const uint32_t t = x * a + 128;
-                return (t + (t >> 8)) >> 8;
-            };
-            argb[i] = (a << 24) | (mul(rgba[0]) << 16) | (mul(rgba[1]) << 8) | mul(rgba[2]);
-        }
+// The conversion loops are worth full vectorisation even in builds optimised for size.
+#if defined(__GNUC__) && !defined(__clang__)
+#define LUMO_VECTORISE __attribute__((optimize("O3")))
+#else
+#define LUMO_VECTORISE
+#endif
+
+LUMO_VECTORISE void premultiplyRGBA(const uint8_t* rgba, uint32_t* argb, size_t n) {
+    // Branch-free so the compiler can vectorise it: x * a / 255 rounded, which is exact for
+    // a = 0 and a = 255 as well. The paint engine re-uploads canvases 20 times a second.
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = rgba + i * 4;
+        const uint32_t a = p[3];
+        uint32_t r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+        r = (r + (r >> 8)) >> 8;
+        g = (g + (g >> 8)) >> 8;
+        b = (b + (b >> 8)) >> 8;
+        argb[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
 }
 
