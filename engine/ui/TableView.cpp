@@ -39,9 +39,11 @@ void TableView::setVerticalFillOrder(TableFillOrder order) {
 
 void TableView::reloadData() {
     reloading_ = true;
+    // Without clean-up: what a cell shows (the data source's own nodes) may move on to
+    // another cell with its actions still running.
     for (auto& c : cells_) {
         if (c)
-            c->removeFromParentAndCleanup(true);
+            c->removeFromParentAndCleanup(false);
     }
     cells_.clear();
     offsets_.clear();
@@ -141,7 +143,7 @@ void TableView::layoutCells() {
             cells_[k].reset();
             if (touchedCell_ == gone)
                 touchedCell_.reset();
-            gone->removeFromParentAndCleanup(true);
+            gone->removeFromParentAndCleanup(false);
             gone->setIdx(-1);
         }
     }

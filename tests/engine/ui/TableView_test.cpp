@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/IntervalActions.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -234,4 +235,29 @@ TEST_F(TableViewTest, CellsAreDrawnOnlyInsideTheViewRectangle) {
     EXPECT_FALSE(lit(100, 95)) << "below the view";
     EXPECT_FALSE(lit(100, 405)) << "above the view";
     director()->setPainter(nullptr);
+}
+
+TEST_F(TableViewTest, ContentMovedBetweenCellsKeepsItsActions) {
+    // A data source that shows the same node in whichever cell is asked for, as the icon
+    // list does with its icons.
+    struct Moving : Source {
+        RefPtr<Node> icon = Node::create();
+        TableViewCell* tableCellAtIndex(TableView* t, long idx) override {
+            TableViewCell* c = Source::tableCellAtIndex(t, idx);
+            if (idx == 9) {
+                if (icon->getParent())
+                    icon->removeFromParentAndCleanup(false);
+                c->addChild(icon.get());
+            }
+            return c;
+        }
+    } moving;
+    TableView* t = TableView::create(&moving, Size(100, 300));
+    scene()->addChild(t);
+    t->reloadData();
+    moving.icon->runAction(RotateBy::create(10, 360));
+    t->reloadData();
+    step();
+    EXPECT_EQ(moving.icon->getNumberOfRunningActions(), 1u);
+    EXPECT_GT(moving.icon->getRotation(), 0);
 }
