@@ -1,7 +1,10 @@
-// BM_Layout_LoadLargest: reading and building the largest layout. Until the game's layouts
-// exist this is a generated one of 500 nodes (a tree four levels deep: plain nodes and
-// sprites of one 64 x 64 picture, every node with position, scale, rotation, colour and
-// tag, a third of them with key frames), read from text and built into nodes each time.
+// BM_Layout_LoadLargest: reading and building the game's largest layout file (by size) from
+// the generated app package beside the benchmark (<build>/package), with its pictures; the
+// file reader's cache is emptied every time, the texture cache is not (as on a screen
+// change). Without a package it measures the generated layout below.
+// BM_Layout_LoadGenerated500: a generated layout of 500 nodes (a tree four levels deep:
+// plain nodes and sprites of one 64 x 64 picture, every node with position, scale, rotation,
+// colour and tag, a third of them with key frames), read from text and built each time.
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +57,72 @@ std::string generated() {
            root + "}";
 }
 
+size_t countNodes(Node* root) {
+    size_t nodes = 0;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        ++nodes;
+        for (Node* c : n->getChildren())
+            stack.push_back(c);
+    }
+    return nodes;
+}
+
+// The app package of this build tree: <build>/bench/lumo-bench -> <build>/package.
+std::filesystem::path packageDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const auto dir = exe.parent_path().parent_path() / "package";
+    return std::filesystem::exists(dir / "ditu.csb", ec) ? dir : std::filesystem::path();
+}
+
+void BM_Layout_LoadGenerated500(benchmark::State& state);
+
 void BM_Layout_LoadLargest(benchmark::State& state) {
+    const auto package = packageDir();
+    if (package.empty()) {
+        state.SetLabel("generated: no package beside the benchmark");
+        BM_Layout_LoadGenerated500(state);
+        return;
+    }
+    std::filesystem::path largest;
+    uintmax_t size = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(package)) {
+        if (e.path().extension() == ".csb" && e.file_size() > size) {
+            size = e.file_size();
+            largest = e.path();
+        }
+    }
+    Director::getInstance()->reset();
+    FileUtils::getInstance().setAssetRoot(package.string());
+    FileUtils::getInstance().setSearchPaths({"common", "sound", "particle"});
+    const std::string name = std::filesystem::relative(largest, package).string();
+    size_t nodes = 0;
+    for (auto _ : state) {
+        LayoutBuilder::purgeCache();
+        RefPtr<Node> root = LayoutBuilder::load(name);
+        if (!root) {
+            state.SkipWithError("the layout did not load");
+            break;
+        }
+        nodes = countNodes(root.get());
+        root.reset();
+        AutoreleasePool::getInstance().drain();
+    }
+    state.SetLabel(name);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    LayoutBuilder::purgeCache();
+    TextureCache::getInstance().removeAllTextures();
+    FileUtils::getInstance().reset();
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_Layout_LoadLargest)->Unit(benchmark::kMillisecond);
+
+void BM_Layout_LoadGenerated500(benchmark::State& state) {
     Director::getInstance()->reset();
     const std::string dir = (std::filesystem::temp_directory_path() / "lumo_layout_bench").string();
     std::filesystem::create_directories(dir);
@@ -87,6 +155,6 @@ void BM_Layout_LoadLargest(benchmark::State& state) {
     FileUtils::getInstance().reset();
     Director::getInstance()->reset();
 }
-BENCHMARK(BM_Layout_LoadLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout_LoadGenerated500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
