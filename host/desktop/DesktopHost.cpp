@@ -221,7 +221,11 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
                             toBackground(false);
                             break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            window.invalidate();
+                            break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            window.invalidate();
                             // Screens built from now on use the new size; the current one
                             // stays as it was built.
                             director->setFrameSize(window.pixelSize());

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "host/common/FrameDiff.h"
 
 namespace lumo::host {
 
@@ -44,6 +47,13 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
     if (!window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
+    }
+    // The compositor makes whole frames on the CPU at the window's pixel size, so the
+    // cheapest way to the screen is the window's own surface (shared memory on X11). A
+    // renderer with a streaming texture is the fallback.
+    if (SDL_GetWindowSurface(window_)) {
+        engine::logDebug("host", "window drawing: window surface");
+        return true;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_)
@@ -112,24 +122,81 @@ void DesktopWindow::upload(const uint8_t* src, int width, int height, size_t src
     uploaded_ = true;
 }
 
-void DesktopWindow::present(const engine::Image* frame) {
-    if (!renderer_)
+void DesktopWindow::blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch,
+                                  uint32_t format) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface)
         return;
+    // Right after a resize the frame may not match the window yet: copy what overlaps and
+    // leave the rest black.
+    const int w = std::min(width, surface->w), h = std::min(height, surface->h);
+    const bool full = !surfaceValid_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
+                      w < surface->w || h < surface->h || !src;
+    if (full)
+        SDL_FillRect(surface, nullptr, 0);
+    std::vector<SDL_Rect> dirty;
+    if (src && w > 0 && h > 0) {
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        const uint32_t target = surface->format->format;
+        if (format == SDL_PIXELFORMAT_ARGB8888 &&
+            (target == SDL_PIXELFORMAT_RGB888 || target == SDL_PIXELFORMAT_ARGB8888)) {
+            // The compositor's words are already the X server's x8r8g8b8, so they are copied
+            // as they are. Sending them to the server is what costs at large sizes, so only
+            // the tiles that changed since the last frame are sent.
+            for (const PixelRect& r : FrameDiff::copyChanged(static_cast<uint8_t*>(surface->pixels),
+                                                             static_cast<size_t>(surface->pitch),
+                                                             src, srcPitch, w, h, full))
+                dirty.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        } else {
+            SDL_ConvertPixels(w, h, format, src, static_cast<int>(srcPitch), target,
+                              surface->pixels, surface->pitch);
+            dirty.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    }
+    if (full) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!dirty.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, dirty.data(), static_cast<int>(dirty.size()));
+    }
+    surfaceValid_ = true;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+}
+
+void DesktopWindow::invalidate() {
+    surfaceValid_ = false;
+}
+
+void DesktopWindow::present(const engine::Image* frame) {
+    const bool has = frame && !frame->isEmpty();
     // RGBA32 is R, G, B, A in memory order whatever the byte order: the Image's layout.
-    if (frame && !frame->isEmpty())
-        upload(frame->getData(), frame->getWidth(), frame->getHeight(),
-               static_cast<size_t>(frame->getWidth()) * 4, SDL_PIXELFORMAT_RGBA32);
+    const uint8_t* data = has ? frame->getData() : nullptr;
+    const int w = has ? frame->getWidth() : 0, h = has ? frame->getHeight() : 0;
+    if (!renderer_) {
+        if (window_)
+            blitToSurface(data, w, h, static_cast<size_t>(w) * 4, SDL_PIXELFORMAT_RGBA32);
+        return;
+    }
+    if (has)
+        upload(data, w, h, static_cast<size_t>(w) * 4, SDL_PIXELFORMAT_RGBA32);
     show();
 }
 
 void DesktopWindow::presentFrameBuffer(const uint32_t* pixels, int width, int height,
                                        int strideBytes) {
-    if (!renderer_)
-        return;
     // a8r8g8b8 words, as SDL's ARGB8888. Premultiplied, which is the same as straight for
     // the opaque frames the compositor makes over its opaque clear colour.
-    upload(reinterpret_cast<const uint8_t*>(pixels), width, height,
-           static_cast<size_t>(strideBytes), SDL_PIXELFORMAT_ARGB8888);
+    const auto* data = reinterpret_cast<const uint8_t*>(pixels);
+    if (!renderer_) {
+        if (window_)
+            blitToSurface(data, width, height, static_cast<size_t>(strideBytes),
+                          SDL_PIXELFORMAT_ARGB8888);
+        return;
+    }
+    upload(data, width, height, static_cast<size_t>(strideBytes), SDL_PIXELFORMAT_ARGB8888);
     show();
 }
 

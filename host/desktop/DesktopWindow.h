@@ -1,6 +1,6 @@
 #pragma once
-// The SDL2 window, its renderer and the streaming texture the composited frame is uploaded
-// to each frame.
+// The SDL2 window and the way each composited frame gets into it: copied into the
+// window's surface, or, where there is none, uploaded to a renderer's streaming texture.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +48,14 @@ public:
     void presentFrameBuffer(const uint32_t* pixels, int width, int height, int strideBytes);
 
     void toggleFullscreen();
+    // The window's content was lost (exposed, resized): the next frame is sent whole.
+    void invalidate();
 
 private:
     bool ensureTexture(int width, int height, uint32_t format);
     void upload(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
     void show();
+    void blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -62,6 +65,9 @@ private:
     bool uploaded_ = false;
     bool videoInit_ = false;
     bool fullscreen_ = false;
+    // The window surface holds the last frame sent, so unchanged rows need not be sent.
+    bool surfaceValid_ = false;
+    int surfaceW_ = 0, surfaceH_ = 0;
 };
 
 }  // namespace lumo::host
