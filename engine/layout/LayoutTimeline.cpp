@@ -101,6 +101,20 @@ void LayoutTimelineAction::bind(const LayoutNodeDesc& desc, Node* node, bool own
             continue;  // that file's key frames are not ours to play
         const LayoutNodeDesc& k = *kids[i].desc;
         Node* n = i < nodes.size() ? nodes[i] : nullptr;
+        if ((!n || n->getName() != k.name) && !k.name.empty()) {
+            // Children added since the tree was built may have moved it: the one child of
+            // that name, if there is exactly one.
+            n = nullptr;
+            int found = 0;
+            for (Node* c : nodes) {
+                if (c->getName() == k.name) {
+                    n = c;
+                    ++found;
+                }
+            }
+            if (found != 1)
+                n = nullptr;
+        }
         if (!n || n->getName() != k.name) {
             logWarn("layout", layout_->fileName + ": " + k.pointer +
                                   ": the node tree no longer matches the file; its timeline "

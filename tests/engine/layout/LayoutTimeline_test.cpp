@@ -135,3 +135,12 @@ TEST_F(LayoutTimelineTest, ATreeThatNoLongerMatchesIsLeftAlone) {
     EXPECT_EQ(star_->getPosition(), Vec2(0, 0));
     EXPECT_TRUE(star_->isVisible());
 }
+
+TEST_F(LayoutTimelineTest, ANodeAddedInFrontDoesNotHideTheAnimatedOne) {
+    Node* added = Node::create();
+    added->setName("background");
+    root_->addChild(added, -10);  // now first in draw order
+    root_->runAction(LayoutTimelineAction::create(layout_, 0, false));
+    step(30);
+    EXPECT_EQ(star_->getPosition(), Vec2(60, 120));
+}
