@@ -27,3 +27,15 @@ add_test(NAME host.demo
           -DOUT=${CMAKE_BINARY_DIR}/test-output/host.demo
           -P ${PROJECT_SOURCE_DIR}/tests/e2e/demo/check_demo.cmake)
 set_tests_properties(host.demo PROPERTIES TIMEOUT 120)
+
+# The monkey on the real game: the same seed gives the same run. Under the asan preset this
+# is also a soak of the whole game.
+add_test(NAME host.monkey_repeatable
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon> -DEVENTS=200 -DSEED=11
+          -P ${CMAKE_CURRENT_LIST_DIR}/monkey_twice.cmake)
+set_tests_properties(host.monkey_repeatable PROPERTIES TIMEOUT 300)
+
+# End-to-end play scripts of the first screens.
+add_test(NAME host.first_screens
+  COMMAND lumo-salon --script ${PROJECT_SOURCE_DIR}/tests/e2e/demo/first_screens.play)
+set_tests_properties(host.first_screens PROPERTIES TIMEOUT 120)
