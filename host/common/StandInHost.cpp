@@ -267,6 +267,8 @@ void StandInHost::closeFront() {
 
 void StandInHost::update(float dt) {
     reapChildren();
+    if (view_)
+        view_->keepUp(engine::Director::getInstance()->getFrameSize());
     if (toastLeft_ > 0) {
         toastLeft_ -= dt;
         if (toastLeft_ <= 0) {

@@ -155,6 +155,8 @@ class StandInView {
 public:
     virtual ~StandInView() = default;
     virtual void show(const StandInHost::State& state, engine::Size frame) = 0;
+    // Called every frame: keeps the drawing on top of whatever scene runs, at the frame size.
+    virtual void keepUp(engine::Size frame) {}
 };
 
 }  // namespace lumo::host

@@ -99,9 +99,18 @@ StandInOverlay::~StandInOverlay() {
         root_->removeFromParent();
 }
 
+void StandInOverlay::keepUp(engine::Size frame) {
+    if (!root_)
+        return;
+    if (frame != frame_ || root_->getParent() != engine::Director::getInstance()->getRunningScene())
+        show(shown_, frame);
+}
+
 void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
     if (!root_)
         return;
+    shown_ = s;
+    frame_ = frame;
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (root_->getParent() != scene) {
         if (root_->getParent())

@@ -22,12 +22,16 @@ public:
     ~StandInOverlay() override;
 
     void show(const StandInHost::State& state, engine::Size frame) override;
+    // A new running scene gets the overlay; a new window size rebuilds it.
+    void keepUp(engine::Size frame) override;
 
     // The overlay node (for tests).
     [[nodiscard]] engine::Node* root() const { return root_.get(); }
 
 private:
     engine::RefPtr<engine::Node> root_;
+    StandInHost::State shown_;
+    engine::Size frame_;
 };
 
 }  // namespace lumo::host

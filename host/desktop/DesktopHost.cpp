@@ -89,6 +89,11 @@ private:
 }  // namespace
 
 int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
+    // Declared first, so it runs last: after the session has closed the sound and the
+    // window is gone, SDL lets go of what it still holds (its D-Bus connection).
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } sdlQuit;
     std::unique_ptr<GameLink> game = makeGameLink();
     const GameLink::GLBits gl = game->glBits();
 

@@ -246,5 +246,19 @@ TEST_F(StandInHostTest, TheOverlayDrawsOnTopOfTheSceneAndGoesWithTheView) {
     EXPECT_TRUE(findNodes(scene(), overlayPath(nullptr)).empty());
 }
 
+TEST_F(StandInHostTest, TheOverlayFollowsANewSceneAndANewWindowSize) {
+    make(HostMode::Desktop);
+    host_->setView(std::make_unique<StandInOverlay>());
+    call("showAdmobJNI");
+    engine::Scene* next = engine::Scene::create();
+    director()->runWithScene(next);
+    director()->setFrameSize({400, 600});
+    run(1.0 / 60);
+    const auto banner = findNodes(next, overlayPath("banner"));
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_EQ(banner[0]->getContentSize().width, 400);
+    host_->setView(nullptr);
+}
+
 }  // namespace
 }  // namespace lumo::host
