@@ -334,16 +334,15 @@ bool StandInHost::dismiss() {
 }
 
 bool StandInHost::onTouchBegan(engine::Vec2 at) {
-    touchClaimed_ = false;
-    if (panel() != Panel::None) {
-        touchClaimed_ = true;
-    } else if (options_.mode == HostMode::Desktop && banner_ &&
-               bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at)) {
+    if (panel() != Panel::None)
+        return true;
+    if (options_.mode == HostMode::Desktop && banner_ &&
+        bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at)) {
         // The banner sits above the game and takes the touches that land on it.
         engine::logDebug(kTag, "banner touched");
-        touchClaimed_ = true;
+        return true;
     }
-    return touchClaimed_;
+    return false;
 }
 
 void StandInHost::onTouchEnded(engine::Vec2 at) {

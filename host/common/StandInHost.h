@@ -141,7 +141,6 @@ private:
     bool videoPlaying_ = false;
     float readyIn_ = -1;  // seconds until "ready" is reported; negative when not armed
     bool quit_ = false;
-    bool touchClaimed_ = false;
     std::string toast_;
     float toastLeft_ = 0;
     int shownCountdown_ = 0;

@@ -170,6 +170,13 @@ TEST_F(StandInHostTest, DesktopPanelsAreModalAndWaitTheirTurn) {
     EXPECT_EQ(host_->panel(), Panel::None);
     click({5, 500});
     EXPECT_TRUE(gameTouched);
+    // The banner strip takes the touches that land on it, and only those.
+    call("showAdmobJNI");
+    gameTouched = false;
+    click(bannerRect(frame_).center());
+    EXPECT_FALSE(gameTouched);
+    click({5, 500});
+    EXPECT_TRUE(gameTouched);
     director()->getEventDispatcher().removeListener(l);
 }
 
