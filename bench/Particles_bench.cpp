@@ -1,6 +1,7 @@
 // BM_Particles_Step50: 50 endless particle systems of 100 particles (additive, a 32 x 32
-// picture, sizes 12 to 28 pixels) spread over a 768 x 1024 frame, advanced by 1/60 s and
-// drawn by the compositor: one frame per iteration.
+// picture, sizes 12 to 28 pixels, white) spread over a 768 x 1024 frame, advanced by 1/60 s
+// and drawn by the compositor: one frame per iteration. BM_Particles_Step50Tinted: the same
+// with colours running from orange to pink over each particle's life.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using namespace engine;
 
-void BM_Particles_Step50(benchmark::State& state) {
+void run(benchmark::State& state, bool tinted) {
     Director* d = Director::getInstance();
     d->reset();
     d->setFrameSize(Size(768, 1024));
@@ -47,6 +48,10 @@ void BM_Particles_Step50(benchmark::State& state) {
     desc.gravityY = -40;
     desc.startSize = 28;
     desc.finishSize = 12;
+    if (tinted) {
+        desc.startColor = {1.f, 0.6f, 0.3f, 1.f};
+        desc.finishColor = {1.f, 0.2f, 0.6f, 0.f};
+    }
     desc.blendSource = 770;
     desc.blendDestination = 1;
     auto shared = std::make_shared<const ParticleDescription>(desc);
@@ -69,6 +74,13 @@ void BM_Particles_Step50(benchmark::State& state) {
     d->reset();
     TextureCache::getInstance().removeAllTextures();
 }
+void BM_Particles_Step50(benchmark::State& state) {
+    run(state, false);
+}
+void BM_Particles_Step50Tinted(benchmark::State& state) {
+    run(state, true);
+}
 BENCHMARK(BM_Particles_Step50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles_Step50Tinted)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -324,21 +324,23 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
         Vec2 at = p.pos;
         if (type != ParticlePositionType::Grouped)
             at += toNode.applyVector(p.start - now);
-        const Color3B tint{static_cast<uint8_t>(std::lround(p.color.r * state.color.r)),
-                           static_cast<uint8_t>(std::lround(p.color.g * state.color.g)),
-                           static_cast<uint8_t>(std::lround(p.color.b * state.color.b))};
-        // Unturned, untinted particles come in whole-pixel sizes, so the compositor keeps one
-        // scaled picture per size and copies it; the others are drawn straight.
-        const bool plain = p.rotation == 0 && tint == Color3B::white();
-        const float size = plain ? std::max(1.f, std::round(p.size)) : p.size;
+        // Particles are drawn in whole-pixel sizes, turns of 5 degrees and tints in steps of
+        // 8, so the compositor keeps one scaled, turned and tinted picture for each and
+        // copies it (particles of one effect share most of them).
+        const float size = std::max(1.f, std::round(p.size));
+        const float turn = std::round(p.rotation / 5.f) * 5.f;
+        auto channel = [](float c, uint8_t node) {
+            return static_cast<uint8_t>(std::min(255.f, std::round(c * node / 8.f) * 8.f));
+        };
+        const Color3B tint{channel(p.color.r, state.color.r), channel(p.color.g, state.color.g),
+                           channel(p.color.b, state.color.b)};
         const float k = size / half;
-        const AffineTransform local = AffineTransform::translation(at.x, at.y) *
-                                      AffineTransform::rotationClockwise(p.rotation) *
-                                      AffineTransform::scaling(k, k) *
-                                      AffineTransform::translation(-tw / 2, -th / 2);
+        const AffineTransform local =
+            AffineTransform::translation(at.x, at.y) * AffineTransform::rotationClockwise(turn) *
+            AffineTransform::scaling(k, k) * AffineTransform::translation(-tw / 2, -th / 2);
         const auto alpha = static_cast<uint8_t>(std::lround(p.color.a * state.opacity));
         renderer.drawTexture(texture_.get(), state.world * local, alpha, tint, blend,
-                             plain ? DrawHint::Cached : DrawHint::Transient);
+                             DrawHint::Cached);
     }
 }
 

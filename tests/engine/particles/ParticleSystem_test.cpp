@@ -4,6 +4,8 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "support/EngineTest.h"
 
@@ -152,4 +154,31 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhenTheSystemMoves)
         EXPECT_EQ(litAt(150, 50), !free);
         p->removeFromParent();
     }
+}
+
+TEST_F(ParticleSystemTest, TintedParticlesCoverWhatIsBehindThemInTheirColour) {
+    Compositor::install(1)->setClearColor({255, 255, 255, 255});
+    director()->setFrameSize(Size(64, 64));
+    RefPtr<Image> white = Image::createWithRGBA(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            white->setPixel(x, y, {255, 255, 255, 255});
+    RefPtr<Texture> tex = Texture::create(*white);
+    ParticleDescription d;
+    d.maxParticles = 1;
+    d.lifespan = 10;
+    d.emissionRate = 60;
+    d.startSize = 16;
+    d.rotationEnd = 900;  // turning as well
+    d.startColor = d.finishColor = {1, 0, 0, 1};
+    ParticleSystem* p = ParticleSystem::createWithDescription(
+        std::make_shared<const ParticleDescription>(d), tex.get());
+    p->setPosition(32, 32);
+    scene()->addChild(p);
+    step(10);
+    const Image* f = director()->getLastFrame();
+    const Color4B c = f->getPixel(32, 31);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 0) << "the white behind does not show through a red particle";
+    EXPECT_EQ(c.b, 0);
 }
