@@ -199,11 +199,13 @@ void ArmatureDisplay::drawArmature(Renderer& renderer, const ArmatureData& arm,
         // The renderer's local space is y up from the picture's bottom-left corner.
         const AffineTransform place =
             AffineTransform::translation(left, top + h) * AffineTransform::scaling(1, -1);
+        // Cached: a slot that stands still is copied from the compositor's cache, and a tinted
+        // one is tinted there (the direct path does not cover the background in the tint).
         renderer.drawTexture(texture_.get(),
                              Rect(static_cast<float>(sub->x), static_cast<float>(sub->y), w, h),
                              slotToWindow * place,
                              static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255)),
-                             slotTint, BlendMode::Normal, DrawHint::Transient);
+                             slotTint, BlendMode::Normal, DrawHint::Cached);
     }
 }
 
