@@ -37,7 +37,7 @@ public:
 
     void setViewSize(const Size& size);
     [[nodiscard]] const Size& getViewSize() const { return viewSize_; }
-    void setDirection(ScrollDirection d) { direction_ = d; }
+    virtual void setDirection(ScrollDirection d) { direction_ = d; }
     [[nodiscard]] ScrollDirection getDirection() const { return direction_; }
     [[nodiscard]] Node* getContainer() const { return container_; }
     // Not owned.

@@ -21,6 +21,8 @@ TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) 
     }
     t->source_ = source;
     t->autorelease();
+    if (source)
+        t->reloadData();
     return t;
 }
 
@@ -33,11 +35,20 @@ void TableView::setVerticalFillOrder(TableFillOrder order) {
     if (fillOrder_ == order)
         return;
     fillOrder_ = order;
-    if (!offsets_.empty())
+    if (loaded_)
+        reloadData();
+}
+
+void TableView::setDirection(ScrollDirection d) {
+    if (d == getDirection())
+        return;
+    ScrollView::setDirection(d);
+    if (loaded_)
         reloadData();
 }
 
 void TableView::reloadData() {
+    loaded_ = true;
     reloading_ = true;
     // Without clean-up: what a cell shows (the data source's own nodes) may move on to
     // another cell with its actions still running.

@@ -50,7 +50,8 @@ enum class TableFillOrder { TopDown, BottomUp };
 
 class TableView : public ScrollView {
 public:
-    // Neither source nor delegate is owned.
+    // Neither source nor delegate is owned. The cells are loaded at once (reloadData), so the
+    // data source is asked before create() returns.
     static TableView* create(TableViewDataSource* source, const Size& viewSize);
 
     void setDataSource(TableViewDataSource* s) { source_ = s; }
@@ -58,6 +59,8 @@ public:
     void setTableDelegate(TableViewDelegate* d);
     [[nodiscard]] TableViewDelegate* getTableDelegate() const { return tableDelegate_; }
     void setVerticalFillOrder(TableFillOrder order);
+    // Lays the cells out again along the new direction.
+    void setDirection(ScrollDirection d) override;
     [[nodiscard]] TableFillOrder getVerticalFillOrder() const { return fillOrder_; }
 
     // Drops every cell, asks the data source for the count and sizes again and builds the
@@ -102,6 +105,7 @@ private:
     std::vector<RefPtr<TableViewCell>> cells_;  // by index; null when not built
     RefPtr<TableViewCell> touchedCell_;
     bool reloading_ = false;
+    bool loaded_ = false;  // reloadData has run
 };
 
 }  // namespace engine

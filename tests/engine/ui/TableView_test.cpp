@@ -261,3 +261,13 @@ TEST_F(TableViewTest, ContentMovedBetweenCellsKeepsItsActions) {
     EXPECT_EQ(moving.icon->getNumberOfRunningActions(), 1u);
     EXPECT_GT(moving.icon->getRotation(), 0);
 }
+
+TEST_F(TableViewTest, CreateLoadsTheCellsAndADirectionChangeLaysThemOutAgain) {
+    TableView* t = TableView::create(&source_, Size(100, 300));
+    EXPECT_EQ(t->getNumberOfCells(), 10);
+    EXPECT_GT(source_.built, 0) << "cells are asked for before create returns";
+    EXPECT_EQ(t->getContainerSize(), Size(100, 950));
+    t->setDirection(ScrollDirection::Horizontal);
+    EXPECT_EQ(t->getContainerSize(), Size(950, 300));
+    EXPECT_EQ(t->offsetFromIndex(4), Vec2(350, 0));
+}
