@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -167,7 +168,9 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     auto last = start;
     auto nextFrame = start;
     auto prevFrameStart = start;
-    const unsigned long long startFrames = director->getFrameCount();
+    // Statistics leave out the first second (start-up and the first screen's loading).
+    std::optional<Clock::time_point> statsStart;
+    unsigned long long statsFrames = 0;
 
     while (running) {
         const auto frameStart = Clock::now();
@@ -265,7 +268,11 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
 
         const double interval = seconds(frameStart - prevFrameStart);
         prevFrameStart = frameStart;
-        if (seconds(frameStart - start) >= 1.0) {  // start-up frames are not typical
+        if (seconds(frameStart - start) >= 1.0) {
+            if (!statsStart) {
+                statsStart = frameStart;
+                statsFrames = director->getFrameCount();
+            }
             intervals.push_back(interval);
             work.push_back(seconds(frameEnd - frameStart));
             ticks.push_back(seconds(tickEnd - tickStart));
@@ -282,11 +289,12 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     if (o.frameStats) {
-        const double total = seconds(Clock::now() - start);
-        const unsigned long long frames = director->getFrameCount() - startFrames;
+        const double total = statsStart ? seconds(Clock::now() - *statsStart) : 0;
+        const unsigned long long frames = statsStart ? director->getFrameCount() - statsFrames : 0;
         out << "frame-stats: size " << director->getFrameSize().width << "x"
             << director->getFrameSize().height << ", " << frames << " game frames in " << total
-            << " s (" << (total > 0 ? static_cast<double>(frames) / total : 0) << " per second)\n"
+            << " s after the first second ("
+            << (frames ? total * 1000 / static_cast<double>(frames) : 0) << " ms a frame)\n"
             << "frame-stats: frame time median " << median(intervals) * 1000
             << " ms; work per frame median " << median(work) * 1000 << " ms (tick with compositing "
             << median(ticks) * 1000 << " ms)\n";
