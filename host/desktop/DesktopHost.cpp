@@ -268,7 +268,7 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
 
         const double interval = seconds(frameStart - prevFrameStart);
         prevFrameStart = frameStart;
-        if (seconds(frameStart - start) >= 1.0) {
+        if (o.frameStats && seconds(frameStart - start) >= 1.0) {
             if (!statsStart) {
                 statsStart = frameStart;
                 statsFrames = director->getFrameCount();
