@@ -39,3 +39,8 @@ set_tests_properties(host.monkey_repeatable PROPERTIES TIMEOUT 300)
 add_test(NAME host.first_screens
   COMMAND lumo-salon --script ${PROJECT_SOURCE_DIR}/tests/e2e/demo/first_screens.play)
 set_tests_properties(host.first_screens PROPERTIES TIMEOUT 120)
+
+add_test(NAME host.exit_codes
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+          -DWORK=${CMAKE_BINARY_DIR}/test-output/host.exit_codes
+          -P ${CMAKE_CURRENT_LIST_DIR}/exit_codes.cmake)
