@@ -186,6 +186,7 @@ TEST_F(LayoutBuilderTest, TimelineRunsOnTheLoadedTreeOnceAndTheNodeGoes) {
     ASSERT_NE(tl, nullptr);
     root->runAction(tl);
     root->runAction(Sequence::create({DelayTime::create(30 / 60.f), RemoveSelf::create()}));
+    RefPtr<Node> keep(root);  // the tree outlives its removal, for the checks below
     Node* face = root->getChildByName("face");
     step(15);
     EXPECT_NEAR(face->getPosition().x, 15, 1e-3);
