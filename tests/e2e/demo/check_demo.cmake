@@ -1,15 +1,14 @@
 # Runs `lumo-salon --demo OUT` headless and checks that every screenshot of the demo exists,
 # is a PNG and differs from every other one.
 #   cmake -DLUMO_SALON=path -DOUT=dir -P check_demo.cmake
-set(shots 01-logo.png 02-home.png 03-map.png 04-girl-spa.png 05-girl-spa-tool.png
-  06-common-page.png)
+set(shots 01-logo.png 02-loading.png 03-home.png 04-home-after-back.png)
 
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${LUMO_SALON} --demo ${OUT}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "demo exit code ${rc}\n${out}${err}")
-if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
-  message(FATAL_ERROR "the demo did not run to its end (exit code ${rc})")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the demo failed (exit code ${rc})")
 endif()
 
 set(seen)
