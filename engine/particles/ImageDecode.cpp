@@ -15,11 +15,11 @@ namespace engine {
 
 std::optional<std::string> decodeBase64(std::string_view text) {
     static const auto kTable = [] {
-        std::array<int8_t, 256> t{};
+        std::array<int, 256> t{};
         t.fill(-1);
         const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         for (int i = 0; i < 64; ++i)
-            t[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+            t[static_cast<unsigned char>(alphabet[i])] = i;
         return t;
     }();
     std::string out;

@@ -40,7 +40,7 @@ Texture* fallbackTexture() {
     if (Texture* t = TextureCache::getInstance().getTextureForKey(key))
         return t;
     constexpr int kSize = 32;
-    std::vector<uint8_t> px(kSize * kSize * 4, 255);
+    std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
