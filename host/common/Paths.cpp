@@ -1,5 +1,7 @@
 #include "host/common/Paths.h"
 
+#include "engine/core/Log.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -111,6 +113,15 @@ fs::path findAssets() {
             return p;
     }
     return {};
+}
+
+fs::path assetsFolder(const std::optional<fs::path>& given) {
+    if (given)
+        return *given;
+    fs::path found = findAssets();
+    if (found.empty())
+        engine::logWarn("host", "no asset package found; pass --assets DIR");
+    return found;
 }
 
 }  // namespace lumo::host

@@ -5,6 +5,7 @@
 // (~/Pictures). Relative XDG values are ignored, as the rules say.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,7 @@ std::filesystem::path executableDir();
 std::vector<std::filesystem::path> assetCandidates();
 // The first candidate that is a folder; empty when none is.
 std::filesystem::path findAssets();
+// The folder given with --assets, else findAssets(); logs a hint when nothing is found.
+std::filesystem::path assetsFolder(const std::optional<std::filesystem::path>& given);
 
 }  // namespace lumo::host

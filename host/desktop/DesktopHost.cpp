@@ -123,13 +123,7 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     so.openMailer = true;
     so.paintEveryFrame = true;
     so.compositorThreads = o.threads;
-    if (o.assets) {
-        so.assets = *o.assets;
-    } else {
-        so.assets = findAssets();
-        if (so.assets.empty())
-            engine::logWarn("host", "no asset package found; pass --assets DIR");
-    }
+    so.assets = assetsFolder(o.assets);
     if (o.seed)
         ::srand48(static_cast<long>(*o.seed));
 

@@ -64,13 +64,7 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     // composite what they screenshot.
     so.paintEveryFrame = o.monkeyEvents.has_value();
     so.compositorThreads = o.threads;
-    if (o.assets) {
-        so.assets = *o.assets;
-    } else {
-        so.assets = findAssets();
-        if (so.assets.empty())
-            engine::logWarn("host", "no asset package found; pass --assets DIR");
-    }
+    so.assets = assetsFolder(o.assets);
 
     Session session(so, makeGameLink());
     std::string error;
