@@ -16,6 +16,9 @@ if(LUMO_RUN_DISPLAY_TESTS)
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_window.sh $<TARGET_FILE:lumo-salon>
               $<TARGET_FILE:host_xwd_check> ${CMAKE_BINARY_DIR}/test-output/host.xvfb_window)
     set_tests_properties(host.xvfb_window PROPERTIES TIMEOUT 60 LABELS display)
+    if(LUMO_SANITIZED)
+      set_tests_properties(host.xvfb_window PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
+    endif()
   else()
     message(WARNING "xvfb-run or xwd not found: host.xvfb_window is not run "
                     "(./scripts/setup installs them)")

@@ -15,6 +15,10 @@ if(TARGET lumo_jni_entry AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
         -DASSETS=${PROJECT_BINARY_DIR}/package
         -P ${CMAKE_CURRENT_LIST_DIR}/RunJvmTest.cmake)
     set_tests_properties(jvm.GameInsideTheJvm_${variant} PROPERTIES TIMEOUT 120)
+    if(LUMO_SANITIZED)
+      set_tests_properties(jvm.GameInsideTheJvm_${variant} PROPERTIES
+        ENVIRONMENT "${LUMO_JVM_SANITIZER_ENV}")
+    endif()
   endforeach()
 else()
   message(STATUS "No JDK or no JVM library: the JVM tests are not built")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "tools/assetgen/Writers.h"
@@ -108,7 +109,10 @@ void writeSkeleton(const json& item, Package& package) {
             order.push_back(&p);
         auto [pageW, pageH] = pack(order);
 
-        cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH);
+        // Owned here so that an error in the bones or animations below frees it too.
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> pageOwner(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH), cairo_surface_destroy);
+        cairo_surface_t* page = pageOwner.get();
         cairo_t* cr = cairo_create(page);
         json sub = json::array();
         for (auto* p : order) {
@@ -211,13 +215,8 @@ void writeSkeleton(const json& item, Package& package) {
                     {"version", "5.5"},
                     {"compatibleVersion", "5.5"},
                     {"armature", json::array({armature})}};
-        try {
-            package.writePng(dir + "/texture.png", page);
-        } catch (...) {
-            cairo_surface_destroy(page);
-            throw;
-        }
-        cairo_surface_destroy(page);
+        package.writePng(dir + "/texture.png", page);
+        pageOwner.reset();
         package.writeBytes(dir + "/texture.json", atlas.dump(1) + "\n");
         package.writeBytes(dir + "/" + name + ".json", ske.dump(1) + "\n");
     } catch (...) {
