@@ -104,7 +104,7 @@ void Sequence::update(float t) {
 
 // --- Spawn ---
 
-Spawn::Spawn(std::vector<FiniteTimeAction*> parts, float duration) : ActionInterval(duration) {
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& parts, float duration) : ActionInterval(duration) {
     for (auto* p : parts)
         parts_.emplace_back(p);
 }

@@ -39,7 +39,7 @@ public:
     void update(float t) override;
 
 protected:
-    Spawn(std::vector<FiniteTimeAction*> parts, float duration);
+    Spawn(const std::vector<FiniteTimeAction*>& parts, float duration);
 
 private:
     std::vector<RefPtr<FiniteTimeAction>> parts_;
