@@ -104,7 +104,8 @@ void Sequence::update(float t) {
 
 // --- Spawn ---
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& parts, float duration) : ActionInterval(duration) {
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& parts, float duration)
+    : ActionInterval(duration) {
     for (auto* p : parts)
         parts_.emplace_back(p);
 }
@@ -120,7 +121,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     }
     if (list.empty())
         return nullptr;
-    return finishCreate(new (std::nothrow) Spawn(std::move(list), d));
+    return finishCreate(new (std::nothrow) Spawn(list, d));
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
