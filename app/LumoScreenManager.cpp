@@ -30,6 +30,19 @@ engine::Size frame() {
     return engine::Director::getInstance()->getFrameSize();
 }
 
+// Empties the layers that hold the old screen: the main and background layers, and the UI
+// layer's panels too when asked.
+void clearScreenLayers(bool panelsToo) {
+    if (LumoMainLayer* main = LumoMainLayer::getInstance())
+        main->removeAllChildren();
+    if (LumoBgLayer* bg = LumoBgLayer::getInstance())
+        bg->removeAllChildren();
+    if (!panelsToo)
+        return;
+    if (LumoUiLayer* ui = LumoUiLayer::getInstance())
+        ui->removeAllChildren();
+}
+
 // The larger / smaller of the two ratios, x preferred only when strictly greater (big) or
 // strictly smaller (small).
 float bigOf(float x, float y) {
@@ -154,10 +167,7 @@ void LumoScreenManager::changeScene(int scene, bool animated) {
     LumoSoundManager::getInstance()->onStopAllEffect();
 
     if (!animated) {
-        if (LumoMainLayer* main = LumoMainLayer::getInstance())
-            main->removeAllChildren();
-        if (LumoBgLayer* bg = LumoBgLayer::getInstance())
-            bg->removeAllChildren();
+        clearScreenLayers(false);
         loadingCallBack();
         return;
     }
@@ -165,26 +175,14 @@ void LumoScreenManager::changeScene(int scene, bool animated) {
     LoadingView* loading = LoadingView::create();
     if (!loading || !effects) {
         // Without the loading view the change still happens, only without its curtain.
-        if (LumoMainLayer* main = LumoMainLayer::getInstance())
-            main->removeAllChildren();
-        if (LumoBgLayer* bg = LumoBgLayer::getInstance())
-            bg->removeAllChildren();
-        if (LumoUiLayer* ui = LumoUiLayer::getInstance())
-            ui->removeAllChildren();
+        clearScreenLayers(true);
         loadingCallBack();
         return;
     }
     effects->addChild(loading, LumoEffectLayer::kLoadingViewZ);
     loading->runAction(engine::Sequence::create({
         engine::DelayTime::create(kClearDelay),
-        engine::CallFunc::create([] {
-            if (LumoMainLayer* main = LumoMainLayer::getInstance())
-                main->removeAllChildren();
-            if (LumoBgLayer* bg = LumoBgLayer::getInstance())
-                bg->removeAllChildren();
-            if (LumoUiLayer* ui = LumoUiLayer::getInstance())
-                ui->removeAllChildren();
-        }),
+        engine::CallFunc::create([] { clearScreenLayers(true); }),
         engine::DelayTime::create(kPurgeDelay),
         engine::CallFunc::create([] { engine::Director::getInstance()->purgeCachedData(); }),
         engine::DelayTime::create(kBuildDelay),

@@ -205,28 +205,24 @@ void EventDispatcher::touchEnded(Vec2 location) {
     if (!touchDown_)
         return;
     touch.moveTo(location);
-    touchDown_ = false;
-    Event event(Event::Type::Touch);
-    const auto claimers = liveClaimers(claimers_);
-    claimers_.clear();
-    const auto keep = keepNodes(claimers);
-    for (const auto& l : claimers) {
-        if (isActive(*l) && l->onTouchEnded)
-            l->onTouchEnded(&touch, &event);
-    }
+    finishTouch(&TouchListener::onTouchEnded);
 }
 
 void EventDispatcher::touchCancelled() {
     if (!touchDown_)
         return;
+    finishTouch(&TouchListener::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(std::function<void(Touch*, Event*)> TouchListener::*handler) {
     touchDown_ = false;
     Event event(Event::Type::Touch);
     const auto claimers = liveClaimers(claimers_);
     claimers_.clear();
     const auto keep = keepNodes(claimers);
     for (const auto& l : claimers) {
-        if (isActive(*l) && l->onTouchCancelled)
-            l->onTouchCancelled(&touch, &event);
+        if (isActive(*l) && (l.get()->*handler))
+            (l.get()->*handler)(&touch, &event);
     }
 }
 

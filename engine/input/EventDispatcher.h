@@ -7,6 +7,7 @@
 // node is not running or is paused; that holds for a claimer too, which then gets no more
 // calls for the touch. Handlers may add or remove listeners and nodes, their own included.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ private:
     template <class L>
     std::vector<std::shared_ptr<L>> ordered(const std::vector<std::shared_ptr<L>>& list) const;
     static bool isActive(const EventListener& l);
+    // Ends the touch: the claimers get `handler` (ended or cancelled) once, then none is left.
+    void finishTouch(std::function<void(Touch*, Event*)> TouchListener::*handler);
     static std::vector<std::shared_ptr<TouchListener>> liveClaimers(
         const std::vector<std::weak_ptr<TouchListener>>& claimers);
     void add(const std::shared_ptr<EventListener>& listener, Node* node, int priority);

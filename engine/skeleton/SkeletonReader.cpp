@@ -529,22 +529,13 @@ private:
     std::set<std::string> ignored_;
 };
 
-}  // namespace
-
-std::optional<SkeletonData> SkeletonReader::parseSkeleton(std::string_view text,
-                                                          const std::string& fileName,
-                                                          std::string* error) {
+// Runs a parse, turning any error into one log line (and *error) naming the file.
+template <class Parse>
+auto guardedParse(const std::string& fileName, std::string* error, Parse parse)
+    -> std::optional<decltype(parse())> {
     std::string msg;
     try {
-        Reader r(fileName);
-        SkeletonData d = r.read(text);
-        if (!d.ignoredFeatures.empty()) {
-            std::string list;
-            for (const auto& f : d.ignoredFeatures)
-                list += (list.empty() ? "" : ", ") + f;
-            logInfo("skeleton", fileName + ": not played (left in the setup pose): " + list);
-        }
-        return d;
+        return parse();
     } catch (const SkeletonError& e) {
         msg = e.what();
     } catch (const std::exception& e) {
@@ -556,11 +547,28 @@ std::optional<SkeletonData> SkeletonReader::parseSkeleton(std::string_view text,
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<SkeletonData> SkeletonReader::parseSkeleton(std::string_view text,
+                                                          const std::string& fileName,
+                                                          std::string* error) {
+    return guardedParse(fileName, error, [&] {
+        Reader r(fileName);
+        SkeletonData d = r.read(text);
+        if (!d.ignoredFeatures.empty()) {
+            std::string list;
+            for (const auto& f : d.ignoredFeatures)
+                list += (list.empty() ? "" : ", ") + f;
+            logInfo("skeleton", fileName + ": not played (left in the setup pose): " + list);
+        }
+        return d;
+    });
+}
+
 std::optional<TextureAtlasData> SkeletonReader::parseAtlas(std::string_view text,
                                                            const std::string& fileName,
                                                            std::string* error) {
-    std::string msg;
-    try {
+    return guardedParse(fileName, error, [&] {
         json doc = json::parse(text.begin(), text.end(), nullptr, false);
         if (doc.is_discarded())
             fail(fileName, "not valid JSON");
@@ -598,15 +606,7 @@ std::optional<TextureAtlasData> SkeletonReader::parseAtlas(std::string_view text
             atlas.subTextures.push_back(std::move(st));
         }
         return atlas;
-    } catch (const SkeletonError& e) {
-        msg = e.what();
-    } catch (const std::exception& e) {
-        msg = fileName + ": " + e.what();
-    }
-    logError("skeleton", msg);
-    if (error)
-        *error = msg;
-    return std::nullopt;
+    });
 }
 
 }  // namespace engine
