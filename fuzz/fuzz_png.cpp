@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     engine::RefPtr<engine::Image> image(engine::Image::create());
+    engine::AutoreleasePool::getInstance().drain();  // no frames here to drain it
     if (image->initWithImageData(data, size, "fuzz")) {
         // An accepted picture holds exactly width x height RGBA pixels.
         const size_t expected =
