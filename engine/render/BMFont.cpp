@@ -97,6 +97,12 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
         const Line line = splitLine(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.tag == "common") {
+            // A second common line could change the page count under glyphs and page
+            // lines already read; no tool writes one, so the file is refused.
+            if (sawCommon) {
+                error = "a second common line";
+                return std::nullopt;
+            }
             sawCommon = true;
             font.lineHeight = line.integer("lineHeight");
             font.base = line.integer("base");
@@ -161,6 +167,11 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
             return std::nullopt;
         }
     }
+    // Every glyph must name one of the pages; the loader and the labels index the page
+    // list with it.
+    std::erase_if(font.glyphs, [&](const auto& kv) {
+        return kv.second.page < 0 || static_cast<size_t>(kv.second.page) >= font.pageFiles.size();
+    });
     return font;
 }
 
@@ -220,11 +231,15 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         }
         font->pages.emplace_back(Texture::create(*img));
     }
-    // Glyphs must lie on their page.
+    // Glyphs must name a loaded page and lie on it (sums in 64 bits: x and y are only
+    // known to be positive).
     std::erase_if(data->glyphs, [&](const auto& kv) {
         const BMFontGlyph& g = kv.second;
+        if (g.page < 0 || static_cast<size_t>(g.page) >= font->pages.size())
+            return true;
         const Texture* page = font->pages[static_cast<size_t>(g.page)].get();
-        return g.x + g.width > page->getPixelsWide() || g.y + g.height > page->getPixelsHigh();
+        return !page || int64_t(g.x) + g.width > page->getPixelsWide() ||
+               int64_t(g.y) + g.height > page->getPixelsHigh();
     });
     font->data = std::move(*data);
     loaded[full] = font;

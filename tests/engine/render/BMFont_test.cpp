@@ -1,0 +1,155 @@
+#include "engine/render/BMFont.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Image.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using engine::BMFont;
+using engine::Image;
+using engine::RefPtr;
+
+// Fonts written to a folder of their own, with 8 x 8 opaque white pages "a.png" and
+// "b.png" next to them; every log line is kept.
+class BMFontTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lumo_bmfont_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        RefPtr<Image> page = Image::createWithRGBA(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                page->setPixel(x, y, {255, 255, 255, 255});
+        ASSERT_TRUE(page->saveToFile((dir_ / "a.png").string()));
+        ASSERT_TRUE(page->saveToFile((dir_ / "b.png").string()));
+        oldSink_ =
+            engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view m) {
+                logged_.push_back(std::string(tag) + ": " + std::string(m));
+            });
+    }
+    void TearDown() override {
+        engine::setLogSink(oldSink_);
+        std::filesystem::remove_all(dir_);
+        EngineTest::TearDown();
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::filesystem::path dir_;
+    engine::LogSink oldSink_;
+    std::vector<std::string> logged_;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The fuzzer's find: a second common line with fewer pages left a glyph on page 1 of a
+// one-page font, and loading read past the page list.
+TEST_F(BMFontTest, SecondCommonLineIsRefusedWithALineNamingTheFile) {
+    const std::string text = readFile(std::filesystem::path(LUMO_SOURCE_DIR) / "fuzz" /
+                                      "regressions" / "bmfont_second_common_line.fnt");
+    ASSERT_FALSE(text.empty());
+    std::string error;
+    EXPECT_FALSE(engine::parseBMFont(text, error));
+    EXPECT_NE(error.find("second common line"), std::string::npos) << error;
+
+    const std::string file = write("second_common.fnt", text);
+    EXPECT_EQ(BMFont::load(file), nullptr);
+    ASSERT_EQ(logged_.size(), 1u);
+    EXPECT_NE(logged_[0].find("second_common.fnt"), std::string::npos) << logged_[0];
+    EXPECT_NE(logged_[0].find("second common line"), std::string::npos) << logged_[0];
+}
+
+TEST_F(BMFontTest, GlyphsOnMissingPagesOrOutsideTheirPageAreDropped) {
+    const std::string text =
+        "common lineHeight=10 base=8 pages=2\n"
+        "page id=0 file=\"a.png\"\n"
+        "page id=1 file=\"b.png\"\n"
+        "chars count=999999999\n"  // the count is never trusted
+        "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+        "char id=66 x=4 y=4 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=1\n"
+        "char id=67 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=2\n"
+        "char id=68 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=-1\n"
+        "char id=69 x=2147483647 y=0 width=8 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n"
+        "char id=70 x=0 y=2147483600 width=1 height=100 xoffset=0 yoffset=0 xadvance=1 page=1\n"
+        "char id=71 x=5 y=0 width=4 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n"
+        "kernings count=-5\n"
+        "kerning first=65 second=66 amount=-1\n"
+        "kerning first=65 second=90 amount=2\n"  // a pair with an unknown glyph is harmless
+        "kerning first=-3 second=66 amount=1\n"
+        "kerning first=66 second=65 amount=99999\n";
+    std::string error;
+    auto parsed = engine::parseBMFont(text, error);
+    ASSERT_TRUE(parsed) << error;
+    // Pages 2 and -1 do not exist.
+    EXPECT_EQ(parsed->glyphs.count('C'), 0u);
+    EXPECT_EQ(parsed->glyphs.count('D'), 0u);
+    EXPECT_EQ(parsed->kerningFor('A', 'B'), -1);
+    EXPECT_EQ(parsed->kerningFor('A', 'Z'), 2);
+    EXPECT_EQ(parsed->kerningFor('B', 'A'), 0);  // absurd amount dropped
+    EXPECT_EQ(parsed->kerning.size(), 2u);
+
+    auto font = BMFont::load(write("pages.fnt", text));
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->pages.size(), 2u);
+    std::vector<uint32_t> kept;
+    for (const auto& [id, g] : font->data.glyphs) {
+        kept.push_back(id);
+        ASSERT_LT(static_cast<size_t>(g.page), font->pages.size());
+    }
+    std::sort(kept.begin(), kept.end());
+    // E and F reach (far) outside their page, G by one pixel.
+    EXPECT_EQ(kept, (std::vector<uint32_t>{'A', 'B'}));
+}
+
+TEST(BMFontParse, PageCountIsFixedByTheOneCommonLine) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;  // null: accepted
+    } cases[] = {
+        {"second common line with more pages",
+         "common lineHeight=10 base=8 pages=1\npage id=0 file=\"a.png\"\n"
+         "common lineHeight=10 base=8 pages=2\npage id=1 file=\"b.png\"\n",
+         "second common line"},
+        {"repeated identical common line",
+         "common lineHeight=10 base=8 pages=1\ncommon lineHeight=10 base=8 pages=1\n"
+         "page id=0 file=\"a.png\"\n",
+         "second common line"},
+        {"page line before the common line",
+         "page id=0 file=\"a.png\"\ncommon lineHeight=10 base=8 pages=1\n", "bad page line"},
+        {"one common line", "common lineHeight=10 base=8 pages=1\npage id=0 file=\"a.png\"\n",
+         nullptr},
+    };
+    for (const auto& tc : cases) {
+        std::string error;
+        auto parsed = engine::parseBMFont(tc.text, error);
+        if (!tc.error) {
+            EXPECT_TRUE(parsed) << tc.name << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(parsed) << tc.name;
+        EXPECT_NE(error.find(tc.error), std::string::npos) << tc.name << ": " << error;
+    }
+}
+
+}  // namespace
