@@ -283,35 +283,57 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
         entry = cache_->find(key);
         // A picture seen for the first time is drawn straight from the texture (the same
         // bytes as through the cache); only one asked for again is kept. So pictures whose
-        // scale or rotation changes every frame cost one pass and no cache space. Tinted
-        // pictures are always kept: the direct path would round the tint differently.
-        if (!entry && !tinted && !cache_->missedBefore(key))
+        // scale or rotation changes every frame cost one pass and no cache space.
+        if (!entry && !cache_->missedBefore(key))
             cacheable = false;
     }
 
     // Both paths sample with the same transform (texture pixel -> its offset from where the
     // texture's corner lands), so they give the same bytes.
     if (!cacheable) {
-        // Straight from the texture with its transform, tint and opacity in one pass.
-        Command cmd;
-        cmd.op = op;
-        cmd.src = subImage(tex, rx, ry, rw, rh);
-        if (!cmd.src.p || !setInverse(cmd.src.p, p))
-            return;
-        if (tinted) {
-            cmd.mask = solid(mul255(color.r, opacity), mul255(color.g, opacity),
-                             mul255(color.b, opacity), opacity, true);
-        } else {
+        const IRect full{p.tx + bx0, p.ty + by0, p.tx + bx1, p.ty + by1};
+        if (!tinted) {
+            // Straight from the texture with its transform and opacity in one pass.
+            Command cmd;
+            cmd.op = op;
+            cmd.src = subImage(tex, rx, ry, rw, rh);
+            if (!cmd.src.p || !setInverse(cmd.src.p, p))
+                return;
             cmd.mask = std::move(opacityMask);
+            cmd.dst = full;
+            cmd.srcX = bx0;
+            cmd.srcY = by0;
+            record(std::move(cmd));
+            return;
         }
-        cmd.dst = {p.tx + bx0, p.ty + by0, p.tx + bx1, p.ty + by1};
-        cmd.srcX = bx0;
-        cmd.srcY = by0;
-        record(std::move(cmd));
-        return;
-    }
-
-    if (!entry) {
+        // Tinted: the tint must scale the picture's colour only, not how much of what is
+        // behind it shows through. One pass with a per-channel mask would do both, so the
+        // picture is tinted into a scratch picture first, exactly as a cached one is made,
+        // and that is drawn with the opacity. The scratch covers only the visible part, so
+        // a huge picture costs no more than the target.
+        const IRect& clip = clips_.back();
+        const IRect vis{std::max(full.x0, clip.x0), std::max(full.y0, clip.y0),
+                        std::min(full.x1, clip.x1), std::min(full.y1, clip.y1)};
+        if (vis.empty())
+            return;
+        auto scratch = std::make_shared<TransformCache::Entry>();
+        scratch->originX = p.tx - vis.x0;
+        scratch->originY = p.ty - vis.y0;
+        const int sw = vis.x1 - vis.x0, sh = vis.y1 - vis.y0;
+        scratch->bytes = static_cast<size_t>(sw) * sh * 4;
+        scratch->image =
+            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, sw, sh, nullptr, sw * 4);
+        if (!scratch->image)
+            return;
+        Build build;
+        build.entry = scratch;
+        build.src = subImage(tex, rx, ry, rw, rh);
+        if (!build.src.p || !setInverse(build.src.p, p))
+            return;
+        build.mask = solid(color.r, color.g, color.b, 255, true);
+        pending_.push_back(std::move(build));
+        entry = scratch;
+    } else if (!entry) {
         auto fresh = std::make_shared<TransformCache::Entry>();
         fresh->originX = -bx0;
         fresh->originY = -by0;
