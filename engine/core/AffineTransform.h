@@ -14,7 +14,9 @@ struct AffineTransform {
     // Degrees, clockwise positive as seen on screen (y up), as node rotations are.
     static AffineTransform rotationClockwise(float degrees);
 
-    [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] Vec2 apply(Vec2 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // Applies only the linear part (for vectors, not points).
     [[nodiscard]] Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     // The axis-aligned bounding box of the transformed rectangle.

@@ -9,12 +9,15 @@ AutoreleasePool& AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> pending;
     pending.swap(objects_);
-    for (Ref* r : pending) r->release();
+    for (Ref* r : pending)
+        r->release();
 }
 
 }  // namespace engine

@@ -14,9 +14,13 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setAssetRoot(std::string root) { root_ = std::move(root); }
+void FileUtils::setAssetRoot(std::string root) {
+    root_ = std::move(root);
+}
 
-void FileUtils::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
+void FileUtils::addSearchPath(std::string folder) {
+    searchPaths_.push_back(std::move(folder));
+}
 
 void FileUtils::setSearchPaths(std::vector<std::string> folders) {
     searchPaths_ = std::move(folders);
@@ -29,7 +33,8 @@ void FileUtils::reset() {
 
 std::vector<std::string> FileUtils::candidates(const std::string& name) const {
     std::vector<std::string> out;
-    if (name.empty()) return out;
+    if (name.empty())
+        return out;
     fs::path p(name);
     if (p.is_absolute()) {
         out.push_back(name);
@@ -48,26 +53,32 @@ std::vector<std::string> FileUtils::candidates(const std::string& name) const {
 std::string FileUtils::findPath(const std::string& name) const {
     std::error_code ec;
     for (const auto& c : candidates(name)) {
-        if (fs::is_regular_file(c, ec)) return c;
+        if (fs::is_regular_file(c, ec))
+            return c;
     }
     return {};
 }
 
 std::string FileUtils::fullPath(const std::string& name) const {
     std::string found = findPath(name);
-    if (!found.empty()) return found;
+    if (!found.empty())
+        return found;
     std::ostringstream msg;
     msg << "cannot find \"" << name << "\"; tried:";
-    for (const auto& c : candidates(name)) msg << " " << c;
+    for (const auto& c : candidates(name))
+        msg << " " << c;
     logWarn("files", msg.str());
     return {};
 }
 
-bool FileUtils::exists(const std::string& name) const { return !findPath(name).empty(); }
+bool FileUtils::exists(const std::string& name) const {
+    return !findPath(name).empty();
+}
 
 std::optional<std::string> FileUtils::readAll(const std::string& name) const {
     std::string path = fullPath(name);
-    if (path.empty()) return std::nullopt;
+    if (path.empty())
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         logWarn("files", "cannot open \"" + path + "\"");

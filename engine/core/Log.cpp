@@ -20,9 +20,12 @@ LogSink& sinkSlot() {
 
 LogLevel initialLevel() {
     const char* env = std::getenv("LUMO_LOG");
-    if (env && std::strcmp(env, "debug") == 0) return LogLevel::Debug;
-    if (env && std::strcmp(env, "warn") == 0) return LogLevel::Warn;
-    if (env && std::strcmp(env, "error") == 0) return LogLevel::Error;
+    if (env && std::strcmp(env, "debug") == 0)
+        return LogLevel::Debug;
+    if (env && std::strcmp(env, "warn") == 0)
+        return LogLevel::Warn;
+    if (env && std::strcmp(env, "error") == 0)
+        return LogLevel::Error;
     return LogLevel::Info;
 }
 
@@ -33,10 +36,14 @@ LogLevel& levelSlot() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warn: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warn:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -49,7 +56,8 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
         sinkSlot()(level, tag, message);
         return;
     }
-    if (level < levelSlot()) return;
+    if (level < levelSlot())
+        return;
     std::fprintf(stderr, "%s/%.*s: %.*s\n", levelName(level), static_cast<int>(tag.size()),
                  tag.data(), static_cast<int>(message.size()), message.data());
 }

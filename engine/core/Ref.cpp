@@ -8,9 +8,13 @@ namespace engine {
 
 std::atomic<int64_t> Ref::live_{0};
 
-Ref::Ref() { live_.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() {
+    live_.fetch_add(1, std::memory_order_relaxed);
+}
 
-Ref::~Ref() { live_.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    live_.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     assert(refCount_ > 0);
@@ -19,7 +23,8 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -27,6 +32,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::liveCount() { return live_.load(std::memory_order_relaxed); }
+int64_t Ref::liveCount() {
+    return live_.load(std::memory_order_relaxed);
+}
 
 }  // namespace engine

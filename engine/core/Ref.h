@@ -40,7 +40,8 @@ private:
 //     return finishCreate(new (std::nothrow) MoveTo(d, to));
 template <class T>
 T* finishCreate(T* obj) {
-    if (!obj) return nullptr;
+    if (!obj)
+        return nullptr;
     if (!obj->init()) {
         obj->release();
         return nullptr;

@@ -14,7 +14,8 @@ public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : p_(p) {
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -31,14 +32,17 @@ public:
         return *this;
     }
     RefPtr& operator=(T* p) {
-        if (p) p->retain();  // before releasing the old one, in case they are the same
+        if (p)
+            p->retain();  // before releasing the old one, in case they are the same
         T* old = std::exchange(p_, p);
-        if (old) old->release();
+        if (old)
+            old->release();
         return *this;
     }
 
     void reset() {
-        if (T* old = std::exchange(p_, nullptr)) old->release();
+        if (T* old = std::exchange(p_, nullptr))
+            old->release();
     }
 
     [[nodiscard]] T* get() const { return p_; }

@@ -75,8 +75,8 @@ private:
     std::string fontFile_;
     std::shared_ptr<const BMFont> bmfont_;
     std::shared_ptr<FontFace> face_;  // kept so a new string does not reload the font
-    RefPtr<Texture> rendered_;  // TrueType: the whole text
-    std::vector<Quad> quads_;   // bitmap font: one per glyph
+    RefPtr<Texture> rendered_;        // TrueType: the whole text
+    std::vector<Quad> quads_;         // bitmap font: one per glyph
     int lines_ = 0;
 };
 

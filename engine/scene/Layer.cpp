@@ -10,7 +10,9 @@ Layer::Layer() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Layer* Layer::create() { return finishCreate(new (std::nothrow) Layer()); }
+Layer* Layer::create() {
+    return finishCreate(new (std::nothrow) Layer());
+}
 
 bool Layer::init() {
     setContentSize(Director::getInstance()->getFrameSize());
@@ -38,7 +40,9 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Scene* Scene::create() { return finishCreate(new (std::nothrow) Scene()); }
+Scene* Scene::create() {
+    return finishCreate(new (std::nothrow) Scene());
+}
 
 bool Scene::init() {
     setContentSize(Director::getInstance()->getFrameSize());

@@ -22,8 +22,8 @@ class Renderer;
 
 // What a parent hands down while the tree is drawn.
 struct DrawState {
-    AffineTransform world;         // node space -> window pixels
-    uint8_t opacity = 255;         // the node's displayed opacity
+    AffineTransform world;             // node space -> window pixels
+    uint8_t opacity = 255;             // the node's displayed opacity
     Color3B color = Color3B::white();  // the node's displayed colour (tint)
 };
 
@@ -182,7 +182,7 @@ private:
     void sortChildren() const;
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;  // not owned
+    Node* parent_ = nullptr;               // not owned
     mutable std::vector<Node*> children_;  // retained
     mutable bool childrenDirty_ = false;
     std::string name_;

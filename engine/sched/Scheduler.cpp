@@ -35,7 +35,8 @@ std::shared_ptr<Scheduler::Target> Scheduler::findTarget(const void* target) con
 }
 
 std::shared_ptr<Scheduler::Target> Scheduler::targetFor(const void* target, bool paused) {
-    if (auto t = findTarget(target)) return t;
+    if (auto t = findTarget(target))
+        return t;
     auto t = std::make_shared<Target>();
     t->target = target;
     t->paused = paused;
@@ -49,7 +50,8 @@ void Scheduler::schedule(const void* target, const std::string& key,
                          float delay, bool paused) {
     auto t = targetFor(target, paused);
     for (auto& timer : t->timers) {
-        if (!timer->dead && timer->key == key) timer->dead = true;
+        if (!timer->dead && timer->key == key)
+            timer->dead = true;
     }
     auto timer = std::make_shared<Timer>();
     timer->key = key;
@@ -63,34 +65,42 @@ void Scheduler::schedule(const void* target, const std::string& key,
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
     auto t = findTarget(target);
-    if (!t) return;
+    if (!t)
+        return;
     for (auto& timer : t->timers) {
-        if (timer->key == key) timer->dead = true;
+        if (timer->key == key)
+            timer->dead = true;
     }
 }
 
 void Scheduler::unscheduleAll(const void* target) {
     auto t = findTarget(target);
-    if (!t) return;
-    for (auto& timer : t->timers) timer->dead = true;
+    if (!t)
+        return;
+    for (auto& timer : t->timers)
+        timer->dead = true;
     t->dead = true;
     targets_.erase(target);
-    if (!updating_) std::erase(order_, t);
+    if (!updating_)
+        std::erase(order_, t);
 }
 
 bool Scheduler::isScheduled(const void* target, const std::string& key) const {
     auto t = findTarget(target);
-    if (!t) return false;
+    if (!t)
+        return false;
     return std::any_of(t->timers.begin(), t->timers.end(),
                        [&](const auto& timer) { return !timer->dead && timer->key == key; });
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (auto t = findTarget(target)) t->paused = true;
+    if (auto t = findTarget(target))
+        t->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    if (auto t = findTarget(target)) t->paused = false;
+    if (auto t = findTarget(target))
+        t->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -103,14 +113,18 @@ void Scheduler::update(float dt) {
     const std::vector<std::shared_ptr<Target>> targets = order_;
     std::vector<std::shared_ptr<Timer>> timers;
     for (const auto& t : targets) {
-        if (t->dead || t->paused) continue;
+        if (t->dead || t->paused)
+            continue;
         timers = t->timers;  // callbacks may add or remove timers of this target
         for (const auto& timer : timers) {
-            if (t->dead) break;
-            if (timer->dead || t->paused) continue;
+            if (t->dead)
+                break;
+            if (timer->dead || t->paused)
+                continue;
             timer->elapsed += dt;
             if (!timer->delayDone) {
-                if (timer->elapsed + kTimeEpsilon < timer->delay) continue;
+                if (timer->elapsed + kTimeEpsilon < timer->delay)
+                    continue;
                 timer->elapsed -= timer->delay;
                 timer->delayDone = true;
                 ++timer->runs;
@@ -146,7 +160,8 @@ void Scheduler::update(float dt) {
         std::erase_if(t->timers, [](const auto& timer) { return timer->dead; });
     }
     std::erase_if(order_, [this](const auto& t) {
-        if (t->dead) return true;
+        if (t->dead)
+            return true;
         if (t->timers.empty()) {
             targets_.erase(t->target);
             return true;
@@ -158,7 +173,8 @@ void Scheduler::update(float dt) {
 void Scheduler::clear() {
     for (auto& t : order_) {
         t->dead = true;
-        for (auto& timer : t->timers) timer->dead = true;
+        for (auto& timer : t->timers)
+            timer->dead = true;
     }
     targets_.clear();
     order_.clear();
@@ -167,8 +183,10 @@ void Scheduler::clear() {
 size_t Scheduler::timerCount() const {
     size_t n = 0;
     for (const auto& t : order_) {
-        if (t->dead) continue;
-        for (const auto& timer : t->timers) n += timer->dead ? 0 : 1;
+        if (t->dead)
+            continue;
+        for (const auto& timer : t->timers)
+            n += timer->dead ? 0 : 1;
     }
     return n;
 }

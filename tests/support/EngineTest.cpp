@@ -18,14 +18,18 @@ void EngineTest::TearDown() {
     director()->reset();
     engine::AutoreleasePool::getInstance().drain();
     if (checkLeaks_) {
-        EXPECT_EQ(engine::Ref::liveCount(), liveAtStart_) << "Refs made by the test are still alive";
+        EXPECT_EQ(engine::Ref::liveCount(), liveAtStart_)
+            << "Refs made by the test are still alive";
     }
 }
 
 void EngineTest::step(int n) {
-    for (int i = 0; i < n; ++i) director()->tick(kStep);
+    for (int i = 0; i < n; ++i)
+        director()->tick(kStep);
 }
 
-void EngineTest::advance(double seconds) { step(static_cast<int>(std::lround(seconds * 60.0))); }
+void EngineTest::advance(double seconds) {
+    step(static_cast<int>(std::lround(seconds * 60.0)));
+}
 
 }  // namespace testing_support
