@@ -172,6 +172,14 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+bool Node::isVisibleOnStage() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_)
+            return false;
+    }
+    return true;
+}
+
 // --- geometry ---
 
 void Node::setPosition(const Vec2& p) {

@@ -99,6 +99,8 @@ public:
     // Appearance.
     virtual void setVisible(bool v) { visible_ = v; }
     [[nodiscard]] bool isVisible() const { return visible_; }
+    // Whether this node and every ancestor are visible, i.e. whether it can show at all.
+    [[nodiscard]] bool isVisibleOnStage() const;
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     [[nodiscard]] uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& c) { color_ = c; }

@@ -58,13 +58,6 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
-bool Menu::shownOnScreen() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible())
-            return false;
-    return true;
-}
-
 MenuItem* Menu::itemAt(Vec2 windowPoint) const {
     const Vec2 local = convertToNodeSpace(windowPoint);
     const auto& children = getChildren();
@@ -80,7 +73,7 @@ MenuItem* Menu::itemAt(Vec2 windowPoint) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !shownOnScreen())
+    if (tracking_ || !enabled_ || !isVisibleOnStage())
         return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item)

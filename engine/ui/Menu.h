@@ -44,7 +44,6 @@ private:
     void touchCancelled();
     // The topmost enabled, visible item under a window point.
     MenuItem* itemAt(Vec2 windowPoint) const;
-    bool shownOnScreen() const;
 
     std::shared_ptr<TouchListener> listener_;
     MenuItem* selected_ = nullptr;  // child; the item the touch began on

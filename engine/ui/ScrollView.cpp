@@ -144,14 +144,6 @@ Rect ScrollView::getViewRectInWorld() const {
     return getNodeToWorldTransform().apply(Rect(0, 0, viewSize_.width, viewSize_.height));
 }
 
-bool ScrollView::isVisibleOnStage() const {
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return true;
-}
-
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!touch || !isVisibleOnStage())
         return false;

@@ -78,7 +78,6 @@ public:
 
     // The view rectangle in window pixels.
     [[nodiscard]] Rect getViewRectInWorld() const;
-    [[nodiscard]] bool isVisibleOnStage() const;
 
     void onEnter() override;
     void onExit() override;
