@@ -139,6 +139,33 @@ TEST_F(AssetVerifierTest, ChecksSkeletonPicturesAgainstTheAtlas) {
               "dragonbone/a/a.json: slot s: picture gone missing from dragonbone/a/texture.json");
 }
 
+// Damaged files are findings, not a crash of the verifier: values of the wrong kind where
+// names, types, tags, files or lists belong.
+TEST_F(AssetVerifierTest, ReportsDamagedFilesWithoutStopping) {
+    write("map.csb", R"({"format":"lumo-layout","version":1,"timeline":{"duration":1},
+      "root":{"type":"node","children":[
+        7, {"type":3,"name":["step"],"tag":"one","file":5},
+        {"type":"layout","name":"bar","file":{"x":1}},
+        {"type":"sprite","name":"step","tag":1,"file":"step1.png"}]}})");
+    write("dragonbone/a/a.json",
+          R"({"armature":[{"skin":[{"slot":[3,{"name":1,"display":[2]}]}]}]})");
+    write("dragonbone/a/texture.json", R"({"imagePath":7,"SubTexture":[1,{"name":2}]})");
+    write("dragonbone/a/texture.png", "x");
+    static constexpr std::string_view files[] = {"dragonbone/a/a.json",
+                                                 "dragonbone/a/texture.json"};
+    static constexpr NodeNeed nodes[] = {{"step", 1}, {"bar/close", 7}};
+    static constexpr LayoutNeed layouts[] = {{"map.csb", nodes, true}};
+    ScreenNeeds screen{"MapView", files, layouts};
+    const ScreenNeeds* list[] = {&screen};
+    auto report = assetverify::verifyPackage(root_, list, {.reportExtraFiles = false});
+    std::vector<std::string> want = {
+        "dragonbone/a/texture.json: not a readable atlas",
+        "map.csb: /bar/close[tag 7]: missing node (MapView)",
+    };
+    EXPECT_EQ(report.missing, want);
+    EXPECT_TRUE(report.extra.empty());
+}
+
 TEST(AssetVerifierNames, ExpandsRanges) {
     using V = std::vector<std::string>;
     EXPECT_EQ(assetverify::expandRange("a.png"), V{"a.png"});

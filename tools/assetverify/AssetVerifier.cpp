@@ -50,6 +50,30 @@ std::string readAll(const fs::path& p) {
     return ss.str();
 }
 
+// Members of package JSON as the verifier reads them: a value of the wrong kind reads as
+// absent, so a damaged file gives findings instead of stopping the whole check.
+std::string textOf(const json& obj, const char* key, const std::string& def = "") {
+    if (!obj.is_object())
+        return def;
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+int intOf(const json& obj, const char* key, int def) {
+    if (!obj.is_object())
+        return def;
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_number() ? it->get<int>() : def;
+}
+
+const json& listOf(const json& obj, const char* key) {
+    static const json kNone = json::array();
+    if (!obj.is_object())
+        return kNone;
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_array() ? *it : kNone;
+}
+
 std::string dirOf(const std::string& name) {
     auto s = name.rfind('/');
     return s == std::string::npos ? std::string() : name.substr(0, s + 1);
@@ -121,16 +145,16 @@ public:
     // stand in the embedding node.
     std::vector<const json*> children(const json& node, int depth = 0) {
         std::vector<const json*> out;
-        if (node.value("type", "") == "layout" && node.contains("file") && depth < 16) {
-            if (auto name = resolve(node["file"].get<std::string>()))
+        const std::string file = textOf(node, "file");
+        if (textOf(node, "type") == "layout" && !file.empty() && depth < 16) {
+            if (auto name = resolve(file))
                 if (const json* inner = layout(*name))
                     if (inner->contains("root"))
                         for (const json* c : children((*inner)["root"], depth + 1))
                             out.push_back(c);
         }
-        if (node.contains("children") && node["children"].is_array())
-            for (const auto& c : node["children"])
-                out.push_back(&c);
+        for (const auto& c : listOf(node, "children"))
+            out.push_back(&c);
         return out;
     }
 
@@ -151,8 +175,8 @@ public:
             bool last = i + 1 == parts.size();
             std::vector<const json*> matches;
             for (const json* c : children(*at)) {
-                bool nameOk = parts[i] == "*" || c->value("name", "") == parts[i];
-                bool tagOk = !last || need.tag < 0 || c->value("tag", -1) == need.tag;
+                bool nameOk = parts[i] == "*" || textOf(*c, "name") == parts[i];
+                bool tagOk = !last || need.tag < 0 || intOf(*c, "tag", -1) == need.tag;
                 if (nameOk && tagOk)
                     matches.push_back(c);
             }
@@ -168,8 +192,8 @@ public:
             }
             at = matches[0];
         }
-        if (!need.type.empty() && at->value("type", "") != need.type)
-            report_.missing.push_back(file + ": " + shown + ": is a " + at->value("type", "?") +
+        if (!need.type.empty() && textOf(*at, "type") != need.type)
+            report_.missing.push_back(file + ": " + shown + ": is a " + textOf(*at, "type", "?") +
                                       ", " + who + " needs a " + std::string(need.type));
     }
 
@@ -202,9 +226,8 @@ private:
             for (const auto& k : node["frames"]["file"])
                 if (k.contains("value") && k["value"].is_string())
                     need(k["value"].get<std::string>(), file);
-        if (node.contains("children") && node["children"].is_array())
-            for (const auto& c : node["children"])
-                followLayoutNode(file, c);
+        for (const auto& c : listOf(node, "children"))
+            followLayoutNode(file, c);
     }
 
     // What a file refers to, relative to its own folder (particles, atlases, fonts) or through
@@ -269,16 +292,16 @@ private:
             return;
         }
         std::set<std::string> pictures;
-        for (const auto& s : atlas.value("SubTexture", json::array()))
-            pictures.insert(s.value("name", ""));
-        for (const auto& arm : ske.value("armature", json::array()))
-            for (const auto& skin : arm.value("skin", json::array()))
-                for (const auto& slot : skin.value("slot", json::array()))
-                    for (const auto& d : slot.value("display", json::array()))
-                        if (d.value("type", "image") == "image" &&
-                            !pictures.count(d.value("name", "")))
-                            report_.missing.push_back(name + ": slot " + slot.value("name", "?") +
-                                                      ": picture " + d.value("name", "") +
+        for (const auto& s : listOf(atlas, "SubTexture"))
+            pictures.insert(textOf(s, "name"));
+        for (const auto& arm : listOf(ske, "armature"))
+            for (const auto& skin : listOf(arm, "skin"))
+                for (const auto& slot : listOf(skin, "slot"))
+                    for (const auto& d : listOf(slot, "display"))
+                        if (d.is_object() && textOf(d, "type", "image") == "image" &&
+                            !pictures.count(textOf(d, "name")))
+                            report_.missing.push_back(name + ": slot " + textOf(slot, "name", "?") +
+                                                      ": picture " + textOf(d, "name") +
                                                       " missing from " + atlasName);
     }
 
