@@ -105,29 +105,21 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this)
+        return;
     RefPtr<Node> keep(child);
     if (running_ && child->running_)
         child->onExit();
     if (cleanup)
         child->cleanup();
-    // onExit may have changed the list; find the child again.
+    // onExit may have changed the list; the child is looked up only now.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
-    (void)index;
-}
-
-void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this)
-        return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end())
-        return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {

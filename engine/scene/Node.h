@@ -182,7 +182,6 @@ protected:
 private:
     void insertChild(Node* child, int z);
     void sortChildren() const;
-    void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* parent_ = nullptr;               // not owned
     mutable std::vector<Node*> children_;  // retained
