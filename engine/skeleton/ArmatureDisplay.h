@@ -78,7 +78,6 @@ private:
     float timeScale_ = 1;
     bool complete_ = false;
     ArmaturePose pose_;
-    mutable ArmaturePose nestedPose_;  // scratch for nested armatures while drawing
 };
 
 }  // namespace engine

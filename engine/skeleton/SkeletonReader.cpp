@@ -167,8 +167,8 @@ public:
             fail(w + "/armature", "no armature");
         for (size_t i = 0; i < arms->size(); ++i) {
             const std::string aw = w + "/armature/" + std::to_string(i);
-            data.armatures.push_back(readArmature(objectAt(*arms, i, w + "/armature"), aw,
-                                                  data.frameRate, data.version));
+            data.armatures.push_back(
+                readArmature(objectAt(*arms, i, w + "/armature"), aw, data.frameRate));
         }
         data.ignoredFeatures.assign(ignored_.begin(), ignored_.end());
         return data;
@@ -177,8 +177,7 @@ public:
 private:
     void note(const std::string& feature) { ignored_.insert(feature); }
 
-    ArmatureData readArmature(const json& a, const std::string& w, float frameRate,
-                              const std::string& version) {
+    ArmatureData readArmature(const json& a, const std::string& w, float frameRate) {
         ArmatureData arm;
         arm.name = str(a, "name", w);
         arm.frameRate = num(a, "frameRate", frameRate, w);
@@ -199,7 +198,7 @@ private:
             for (size_t i = 0; i < anims->size(); ++i) {
                 const std::string anw = w + "/animation/" + std::to_string(i);
                 arm.animations.push_back(
-                    readAnimation(objectAt(*anims, i, w + "/animation"), anw, arm, version));
+                    readAnimation(objectAt(*anims, i, w + "/animation"), anw, arm));
             }
         }
         if (const json* acts = arrayOf(a, "defaultActions", w)) {
@@ -411,8 +410,7 @@ private:
         }
     }
 
-    AnimationData readAnimation(const json& a, const std::string& w, const ArmatureData& arm,
-                                const std::string& version) {
+    AnimationData readAnimation(const json& a, const std::string& w, const ArmatureData& arm) {
         AnimationData an;
         an.name = str(a, "name", w);
         an.frameRate = arm.frameRate;
@@ -468,7 +466,6 @@ private:
                 an.slots.push_back(std::move(tl));
             }
         }
-        (void)version;
         return an;
     }
 
