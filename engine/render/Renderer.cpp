@@ -132,6 +132,15 @@ bool setInverse(pixman_image_t* src, const Placement& p) {
     return true;
 }
 
+// The texture rectangle as its own image, sampled through the inverse of placement p (target
+// pixel -> texture-rectangle pixel) with bilinear filtering; null when p cannot be inverted.
+PixRef placedView(const Texture* tex, int rx, int ry, int rw, int rh, const Placement& p) {
+    PixRef view = subImage(tex, rx, ry, rw, rh);
+    if (!view.p || !setInverse(view.p, p))
+        return PixRef();
+    return view;
+}
+
 // Pictures larger than this are drawn straight from the texture instead of being cached.
 constexpr int64_t kMaxCachedPixels = 4 << 20;
 
@@ -288,6 +297,29 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             cacheable = false;
     }
 
+    // A picture of w x h target pixels, with texture-rectangle pixel (0, 0) at (originX,
+    // originY) from its corner, made (transformed and tinted) in flush(); null when it cannot
+    // be. overhead: bytes counted for it beyond its pixels.
+    auto queuePicture = [&](int w, int h, int originX, int originY,
+                            size_t overhead) -> std::shared_ptr<TransformCache::Entry> {
+        auto picture = std::make_shared<TransformCache::Entry>();
+        picture->originX = originX;
+        picture->originY = originY;
+        picture->bytes = static_cast<size_t>(w) * h * 4 + overhead;
+        picture->image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
+        if (!picture->image)
+            return nullptr;
+        Build build;
+        build.entry = picture;
+        build.src = placedView(tex, rx, ry, rw, rh, p);
+        if (!build.src.p)
+            return nullptr;
+        if (tinted)
+            build.mask = solid(color.r, color.g, color.b, 255, true);
+        pending_.push_back(std::move(build));
+        return picture;
+    };
+
     // Both paths sample with the same transform (texture pixel -> its offset from where the
     // texture's corner lands), so they give the same bytes.
     if (!cacheable) {
@@ -296,8 +328,8 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             // Straight from the texture with its transform and opacity in one pass.
             Command cmd;
             cmd.op = op;
-            cmd.src = subImage(tex, rx, ry, rw, rh);
-            if (!cmd.src.p || !setInverse(cmd.src.p, p))
+            cmd.src = placedView(tex, rx, ry, rw, rh, p);
+            if (!cmd.src.p)
                 return;
             cmd.mask = std::move(opacityMask);
             cmd.dst = full;
@@ -316,41 +348,15 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
                         std::min(full.x1, clip.x1), std::min(full.y1, clip.y1)};
         if (vis.empty())
             return;
-        auto scratch = std::make_shared<TransformCache::Entry>();
-        scratch->originX = p.tx - vis.x0;
-        scratch->originY = p.ty - vis.y0;
-        const int sw = vis.x1 - vis.x0, sh = vis.y1 - vis.y0;
-        scratch->bytes = static_cast<size_t>(sw) * sh * 4;
-        scratch->image =
-            pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, sw, sh, nullptr, sw * 4);
-        if (!scratch->image)
+        entry = queuePicture(vis.x1 - vis.x0, vis.y1 - vis.y0, p.tx - vis.x0, p.ty - vis.y0, 0);
+        if (!entry)
             return;
-        Build build;
-        build.entry = scratch;
-        build.src = subImage(tex, rx, ry, rw, rh);
-        if (!build.src.p || !setInverse(build.src.p, p))
-            return;
-        build.mask = solid(color.r, color.g, color.b, 255, true);
-        pending_.push_back(std::move(build));
-        entry = scratch;
     } else if (!entry) {
-        auto fresh = std::make_shared<TransformCache::Entry>();
-        fresh->originX = -bx0;
-        fresh->originY = -by0;
-        fresh->bytes = static_cast<size_t>(cw) * ch * 4 + 128;
-        fresh->image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, cw, ch, nullptr, cw * 4);
-        if (!fresh->image)
+        auto fresh = queuePicture(cw, ch, -bx0, -by0, 128);
+        if (!fresh)
             return;
-        Build build;
-        build.entry = fresh;
-        build.src = subImage(tex, rx, ry, rw, rh);
-        if (!build.src.p || !setInverse(build.src.p, p))
-            return;
-        if (tinted)
-            build.mask = solid(color.r, color.g, color.b, 255, true);
-        pending_.push_back(std::move(build));
         cache_->insert(key, fresh);
-        entry = fresh;
+        entry = std::move(fresh);
     }
     const int w = pixman_image_get_width(entry->image);
     const int h = pixman_image_get_height(entry->image);
