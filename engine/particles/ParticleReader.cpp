@@ -249,9 +249,7 @@ std::optional<ParticleDescription> ParticleReader::parse(std::string_view text,
                 throw PlistError("textureImageData: " + why);
         }
         return d;
-    } catch (const PlistError& e) {
-        message = fileName + ": " + e.what();
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // ours (PlistError) and the XML library's
         message = fileName + ": " + e.what();
     }
     logError("particles", message);

@@ -156,13 +156,6 @@ void ParticleSystem::loadTexture() {
     texture_ = fallbackTexture();
 }
 
-void ParticleSystem::onEnter() {
-    Node::onEnter();
-}
-void ParticleSystem::onExit() {
-    Node::onExit();
-}
-
 float ParticleSystem::random11() {
     return std::uniform_real_distribution<float>(-1.f, 1.f)(rng_);
 }

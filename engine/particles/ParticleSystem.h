@@ -51,8 +51,6 @@ public:
     // Advances the simulation by dt seconds (called every frame while running).
     void update(float dt) override;
     void draw(Renderer& renderer, const DrawState& state) override;
-    void onEnter() override;
-    void onExit() override;
     [[nodiscard]] const char* typeName() const override { return "ParticleSystem"; }
 
     // Drops the cached descriptions (the director's purge does so too).
