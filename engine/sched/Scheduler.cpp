@@ -1,6 +1,7 @@
 #include "engine/sched/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -109,6 +110,13 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 void Scheduler::update(float dt) {
+    // One run of a timer; a timer that has made all its runs ends.
+    auto fire = [](Timer& timer, double elapsed) {
+        ++timer.runs;
+        timer.callback(static_cast<float>(elapsed));
+        if (timer.repeat != kRepeatForever && timer.runs > timer.repeat)
+            timer.dead = true;
+    };
     updating_ = true;
     const std::vector<std::shared_ptr<Target>> targets = order_;
     std::vector<std::shared_ptr<Timer>> timers;
@@ -127,30 +135,16 @@ void Scheduler::update(float dt) {
                     continue;
                 timer->elapsed -= timer->delay;
                 timer->delayDone = true;
-                ++timer->runs;
-                timer->callback(static_cast<float>(timer->delay));
-                if (timer->repeat != kRepeatForever && timer->runs > timer->repeat) {
-                    timer->dead = true;
-                }
+                fire(*timer, timer->delay);
                 continue;
             }
             if (timer->interval <= 0) {
-                ++timer->runs;
-                const double elapsed = timer->elapsed;
-                timer->elapsed = 0;
-                timer->callback(static_cast<float>(elapsed));
-                if (timer->repeat != kRepeatForever && timer->runs > timer->repeat) {
-                    timer->dead = true;
-                }
+                fire(*timer, std::exchange(timer->elapsed, 0.0));
                 continue;
             }
             while (!timer->dead && !t->dead && timer->elapsed + kTimeEpsilon >= timer->interval) {
                 timer->elapsed -= timer->interval;
-                ++timer->runs;
-                timer->callback(static_cast<float>(timer->interval));
-                if (timer->repeat != kRepeatForever && timer->runs > timer->repeat) {
-                    timer->dead = true;
-                }
+                fire(*timer, timer->interval);
             }
         }
     }
