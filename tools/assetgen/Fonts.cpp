@@ -43,16 +43,6 @@ std::string utf8(unsigned cp) {
     return s;
 }
 
-void setFont(cairo_t* cr, double size) {
-    cairo_set_font_face(cr, FontFace::get());
-    cairo_set_font_size(cr, size);
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, fo);
-    cairo_font_options_destroy(fo);
-}
-
 struct Cell {
     unsigned id;
     int x, y, w, h, xoff, yoff, advance;
@@ -75,7 +65,7 @@ void writeFont(const nlohmann::json& item, Package& package) {
     // Measure with a scratch context.
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* m = cairo_create(scratch);
-    setFont(m, size);
+    FontFace::select(m, size);
     cairo_font_extents_t fe;
     cairo_font_extents(m, &fe);
     const int pad = static_cast<int>(std::ceil(outlineWidth)) + 1;
@@ -112,7 +102,7 @@ void writeFont(const nlohmann::json& item, Package& package) {
 
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH);
     cairo_t* cr = cairo_create(page);
-    setFont(cr, size);
+    FontFace::select(cr, size);
     for (const Cell& c : cells) {
         if (c.w == 0)
             continue;

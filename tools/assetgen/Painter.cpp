@@ -154,16 +154,20 @@ cairo_font_face_t* FontFace::get() {
     return gFace;
 }
 
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-              const Rgba& fill, const Rgba* outline, double outlineWidth) {
-    cairo_save(cr);
-    cairo_set_font_face(cr, FontFace::get());
+void FontFace::select(cairo_t* cr, double size) {
+    cairo_set_font_face(cr, get());
     cairo_set_font_size(cr, size);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, fo);
     cairo_font_options_destroy(fo);
+}
+
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
+              const Rgba& fill, const Rgba* outline, double outlineWidth) {
+    cairo_save(cr);
+    FontFace::select(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
     cairo_move_to(cr, cx - ext.x_bearing - ext.width / 2, cy - ext.y_bearing - ext.height / 2);

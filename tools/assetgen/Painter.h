@@ -18,6 +18,9 @@ struct FontFace {
     static void setFile(const std::string& ttfPath);
     static const std::string& file();
     static cairo_font_face_t* get();  // throws when the file cannot be read
+    // Draws cr's text in this face at `size` pixels, unhinted so that glyph shapes do not
+    // depend on the FreeType build's defaults.
+    static void select(cairo_t* cr, double size);
 };
 
 // Interprets `ops` (an array of operation objects) onto `cr`. Throws std::runtime_error
