@@ -74,11 +74,15 @@ void EventDispatcher::addListenerWithFixedPriority(const std::shared_ptr<EventLi
     add(listener, node, priority);
 }
 
+void EventDispatcher::unregister(EventListener& listener) {
+    listener.registered_ = false;
+    listener.node_ = nullptr;
+}
+
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || !listener->registered_)
         return;
-    listener->registered_ = false;
-    listener->node_ = nullptr;
+    unregister(*listener);
     std::erase_if(touch_, [&](const auto& l) { return l.get() == listener; });
     std::erase_if(keys_, [&](const auto& l) { return l.get() == listener; });
 }
@@ -94,8 +98,7 @@ void EventDispatcher::removeListenersForNode(const Node* node) {
         std::erase_if(list, [&](const auto& l) {
             if (l->node_ != node)
                 return false;
-            l->registered_ = false;
-            l->node_ = nullptr;
+            unregister(*l);
             return true;
         });
     };
@@ -104,14 +107,10 @@ void EventDispatcher::removeListenersForNode(const Node* node) {
 }
 
 void EventDispatcher::removeAllListeners() {
-    for (auto& l : touch_) {
-        l->registered_ = false;
-        l->node_ = nullptr;
-    }
-    for (auto& l : keys_) {
-        l->registered_ = false;
-        l->node_ = nullptr;
-    }
+    for (auto& l : touch_)
+        unregister(*l);
+    for (auto& l : keys_)
+        unregister(*l);
     touch_.clear();
     keys_.clear();
     claimers_.clear();
@@ -237,22 +236,21 @@ std::vector<std::shared_ptr<TouchListener>> EventDispatcher::liveClaimers(
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
-    Event event(Event::Type::Keyboard);
-    const auto listeners = ordered(keys_);
-    const auto keep = keepNodes(listeners);
-    for (const auto& l : listeners) {
-        if (isActive(*l) && l->onKeyPressed)
-            l->onKeyPressed(key, &event);
-    }
+    dispatchKey(key, &KeyboardListener::onKeyPressed);
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    dispatchKey(key, &KeyboardListener::onKeyReleased);
+}
+
+void EventDispatcher::dispatchKey(KeyCode key,
+                                  std::function<void(KeyCode, Event*)> KeyboardListener::*handler) {
     Event event(Event::Type::Keyboard);
     const auto listeners = ordered(keys_);
     const auto keep = keepNodes(listeners);
     for (const auto& l : listeners) {
-        if (isActive(*l) && l->onKeyReleased)
-            l->onKeyReleased(key, &event);
+        if (isActive(*l) && (l.get()->*handler))
+            (l.get()->*handler)(key, &event);
     }
 }
 

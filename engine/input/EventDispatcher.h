@@ -48,6 +48,10 @@ private:
     static bool isActive(const EventListener& l);
     // Ends the touch: the claimers get `handler` (ended or cancelled) once, then none is left.
     void finishTouch(std::function<void(Touch*, Event*)> TouchListener::*handler);
+    // Hands the key to `handler` (pressed or released) of every active keyboard listener.
+    void dispatchKey(KeyCode key, std::function<void(KeyCode, Event*)> KeyboardListener::*handler);
+    // Marks a listener as no longer registered; the caller takes it out of its list.
+    static void unregister(EventListener& listener);
     static std::vector<std::shared_ptr<TouchListener>> liveClaimers(
         const std::vector<std::weak_ptr<TouchListener>>& claimers);
     void add(const std::shared_ptr<EventListener>& listener, Node* node, int priority);
