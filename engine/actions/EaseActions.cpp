@@ -13,19 +13,6 @@ float backOut(float t) {
     t -= 1.f;
     return t * t * ((kOvershoot + 1.f) * t + kOvershoot) + 1.f;
 }
-float quadIn(float t) {
-    return t * t;
-}
-float quadOut(float t) {
-    return -t * (t - 2.f);
-}
-float quadInOut(float t) {
-    t *= 2.f;
-    if (t < 1.f)
-        return 0.5f * t * t;
-    t -= 1.f;
-    return -0.5f * (t * (t - 2.f) - 1.f);
-}
 }  // namespace ease
 
 EaseAction::EaseAction(ActionInterval* inner)

@@ -10,9 +10,6 @@ namespace engine {
 namespace ease {
 float backIn(float t);   // pulls back a little before moving
 float backOut(float t);  // overshoots a little and settles
-float quadIn(float t);
-float quadOut(float t);
-float quadInOut(float t);
 }  // namespace ease
 
 class EaseAction : public ActionInterval {
