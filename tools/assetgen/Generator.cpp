@@ -1,5 +1,7 @@
 #include "tools/assetgen/Generator.h"
 
+#include "app/ShellAssets.h"
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -16,7 +18,12 @@ using nlohmann::json;
 namespace assetgen {
 
 const std::vector<std::string>& searchFolders() {
-    static const std::vector<std::string> folders = {"", "common/", "sound/", "particle/"};
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> out{""};
+        for (std::string_view f : lumo::assets::kSearchFolders)
+            out.push_back(std::string(f) + "/");
+        return out;
+    }();
     return folders;
 }
 

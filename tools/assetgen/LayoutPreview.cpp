@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/SkeletonPreview.h"
 
@@ -29,9 +30,9 @@ public:
     }
 
     std::optional<fs::path> resolve(const std::string& name) const {
-        for (const char* f : {"", "common/", "sound/", "particle/"})
-            if (fs::is_regular_file(package_ / (std::string(f) + name)))
-                return package_ / (std::string(f) + name);
+        for (const auto& f : searchFolders())
+            if (fs::is_regular_file(package_ / (f + name)))
+                return package_ / (f + name);
         return std::nullopt;
     }
 

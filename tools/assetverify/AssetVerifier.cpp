@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/ShellAssets.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -40,8 +42,6 @@ std::vector<std::string> expandRange(std::string_view name) {
 }
 
 namespace {
-
-const char* const kFolders[] = {"", "common/", "sound/", "particle/"};
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -85,8 +85,10 @@ public:
 
     // The package name a game name resolves to, or nothing.
     std::optional<std::string> resolve(const std::string& name) const {
-        for (const char* f : kFolders) {
-            std::string candidate = f + name;
+        if (fs::is_regular_file(root_ / name))
+            return name;
+        for (std::string_view f : lumo::assets::kSearchFolders) {
+            std::string candidate = std::string(f) + "/" + name;
             if (fs::is_regular_file(root_ / candidate))
                 return candidate;
         }
