@@ -3,6 +3,7 @@
 #include "tools/assetverify/AssetVerifier.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@ protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("assetverify-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
         write("sound/click.mp3", "x");

@@ -3,6 +3,7 @@
 #include "tools/assetgen/Generator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() /
                 ("assetgen-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(::getpid()));
         fs::remove_all(base_);
         fs::create_directories(base_ / "assets/recipes");
         options_.assetsDir = base_ / "assets";
