@@ -118,7 +118,6 @@ private:
     void called(const char* method);
     void open(Panel p);
     void closeFront();
-    void startVideo();
     void notifyChanged();
     void toast(std::string text);
     // Copies the game's screenshot into the pictures folder; empty on failure.
@@ -138,7 +137,6 @@ private:
     std::deque<Panel> panels_;  // the front one is shown; the others wait their turn
     float panelTime_ = 0;       // seconds the front panel has been shown
     bool banner_ = false;
-    bool videoPlaying_ = false;
     float readyIn_ = -1;  // seconds until "ready" is reported; negative when not armed
     bool quit_ = false;
     std::string toast_;
