@@ -1,6 +1,5 @@
 #include "app/LumoBaseView.h"
 
-#include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
 #include "app/ShellAssets.h"
 #include "engine/scene/Director.h"
@@ -56,24 +55,28 @@ void LumoBaseView::onPlayEffect(const std::string& name) {
     LumoSoundManager::getInstance()->onPlayEffect(name);
 }
 
-bool LumoBaseView::getIsClickNode(engine::Node* node, const engine::Vec2& point) const {
-    if (!node || !node->isVisible() || node->getOpacity() == 0 ||
-        !LumoScreenManager::getScreenNodeVisible(node)) {
+namespace {
+// A node that can take a click: shown on stage and not fully transparent. `local` gets the
+// world point in the node's parent space, where its bounding box is.
+bool clickable(const engine::Node* node, const engine::Vec2& point, engine::Vec2& local) {
+    if (!node || !node->isVisibleOnStage() || node->getOpacity() == 0)
         return false;
-    }
-    engine::Node* parent = node->getParent();
-    const engine::Vec2 local = parent ? parent->convertToNodeSpace(point) : point;
-    return node->getBoundingBox().containsPoint(local);
+    const engine::Node* parent = node->getParent();
+    local = parent ? parent->convertToNodeSpace(point) : point;
+    return true;
+}
+}  // namespace
+
+bool LumoBaseView::getIsClickNode(engine::Node* node, const engine::Vec2& point) const {
+    engine::Vec2 local;
+    return clickable(node, point, local) && node->getBoundingBox().containsPoint(local);
 }
 
 bool LumoBaseView::getIsClickNodeRect(engine::Node* node, const engine::Vec2& point,
                                       float size) const {
-    if (!node || !node->isVisible() || node->getOpacity() == 0 ||
-        !LumoScreenManager::getScreenNodeVisible(node)) {
+    engine::Vec2 local;
+    if (!clickable(node, point, local))
         return false;
-    }
-    engine::Node* parent = node->getParent();
-    const engine::Vec2 local = parent ? parent->convertToNodeSpace(point) : point;
     const engine::Rect square(local.x - size / 2, local.y - size / 2, size, size);
     return node->getBoundingBox().intersectsRect(square);
 }

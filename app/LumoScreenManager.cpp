@@ -116,11 +116,8 @@ float LumoScreenManager::getScreenNodeScaleY(const engine::Node* node) {
 bool LumoScreenManager::getScreenNodeVisible(const engine::Node* node) {
     if (!node)
         return false;
-    for (const engine::Node* n = node->getParent(); n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return true;
+    const engine::Node* parent = node->getParent();
+    return !parent || parent->isVisibleOnStage();
 }
 
 bool LumoScreenManager::getOffsetMoveUp() {

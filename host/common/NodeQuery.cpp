@@ -55,11 +55,7 @@ std::vector<engine::Node*> findNodes(engine::Node* root, const std::vector<PathS
 }
 
 bool isShown(const engine::Node* node) {
-    for (const engine::Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return node != nullptr;
+    return node && node->isVisibleOnStage();
 }
 
 engine::Rect windowBounds(const engine::Node* node) {
