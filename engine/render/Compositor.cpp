@@ -78,12 +78,11 @@ void Compositor::paint(Scene* scene, Size frameSize) {
     renderer.flush();
     lastDraws_ = renderer.drawCount();
     lastStale_ = true;
-    painted_ = true;
 }
 
 const Image* Compositor::lastFrame() {
-    if (!painted_)
-        return nullptr;
+    if (!frame_)
+        return nullptr;  // nothing painted yet
     if (lastStale_ || !last_) {
         if (!last_)
             last_ = Image::create();

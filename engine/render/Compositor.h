@@ -52,7 +52,6 @@ private:
     std::unique_ptr<ThreadPool> pool_;
     RefPtr<Image> last_;
     bool lastStale_ = true;
-    bool painted_ = false;
     size_t lastDraws_ = 0;
 };
 
