@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
+#include "host/common/NodeQuery.h"
 #include "host/common/Paths.h"
 #include "host/common/Session.h"
 #include "host/common/StandInOverlay.h"
@@ -80,8 +81,7 @@ private:
         return engine::Director::getInstance()->getEventDispatcher();
     }
     static engine::Vec2 toWindow(engine::Vec2 topLeft) {
-        const engine::Size f = engine::Director::getInstance()->getFrameSize();
-        return {topLeft.x, f.height - topLeft.y};
+        return scriptToWindow(topLeft, engine::Director::getInstance()->getFrameSize());
     }
     Source source_ = Source::None;
     SDL_FingerID id_ = 0;
