@@ -1,5 +1,6 @@
 #include "host/headless/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -17,6 +18,12 @@
 
 namespace lumo::host {
 namespace fs = std::filesystem;
+
+namespace {
+long long countShown(const std::vector<engine::Node*>& nodes) {
+    return std::count_if(nodes.begin(), nodes.end(), [](engine::Node* n) { return isShown(n); });
+}
+}  // namespace
 
 long long stepsFor(double seconds) {
     return std::llround(seconds * 60.0);
@@ -148,9 +155,7 @@ bool ScriptRunner::execute(const Command& cmd, std::string& message) {
         case Op::ExpectVisible:
         case Op::ExpectHidden: {
             const auto nodes = findNodes(director->getRunningScene(), cmd.target.path);
-            int shown = 0;
-            for (engine::Node* n : nodes)
-                shown += isShown(n) ? 1 : 0;
+            const long long shown = countShown(nodes);
             if (cmd.op == Op::ExpectVisible) {
                 if (nodes.empty())
                     return mismatch("no node '" + pathText(cmd.target.path) + "'");
@@ -194,10 +199,8 @@ bool ScriptRunner::execute(const Command& cmd, std::string& message) {
             return *v == cmd.value || mismatch(*v);
         }
         case Op::ExpectCount: {
-            const auto nodes = findNodes(director->getRunningScene(), cmd.target.path);
-            long long shown = 0;
-            for (engine::Node* n : nodes)
-                shown += isShown(n) ? 1 : 0;
+            const long long shown =
+                countShown(findNodes(director->getRunningScene(), cmd.target.path));
             return shown == cmd.number || mismatch(std::to_string(shown) + " visible");
         }
     }
