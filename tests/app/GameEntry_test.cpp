@@ -24,7 +24,7 @@ TEST_F(GameEntryTest, ProbesAnswerOnlyOnceTheGameRuns) {
         std::optional<std::string> value;
     };
     lumo::LumoData::getInstance()->setPrinceTouShi(3);
-    for (const Case c :
+    for (const Case& c :
          {Case{"TouFa", "10"}, Case{"CoinNum", "25"}, Case{"PrinceTouShi", "3"},
           Case{"RewardVideoSuccess", "false"}, Case{"BannerVisible", "false"},
           Case{"getTouFa", std::nullopt}, Case{"SaveFace", std::nullopt}, Case{"", std::nullopt}}) {
