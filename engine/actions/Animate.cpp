@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ Animate::Animate(const FrameAnimation& a)
     : ActionInterval(a.delayPerFrame * static_cast<float>(a.frames.size()) *
                      static_cast<float>(std::max(1u, a.loops))),
       animation_(a) {}
+
+Animate::~Animate() = default;
 
 Animate* Animate::create(const FrameAnimation& animation) {
     if (animation.frames.empty())
@@ -21,15 +24,28 @@ Animate* Animate::create(const FrameAnimation& animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
-    if (auto* sprite = dynamic_cast<Sprite*>(target))
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
         original_ = sprite->getTextureName();
+        originalTexture_ = sprite->getTexture();
+        originalRect_ = sprite->getTextureRect();
+    }
 }
 
 void Animate::stop() {
     if (animation_.restoreOriginalFrame) {
-        if (auto* sprite = dynamic_cast<Sprite*>(target_))
-            sprite->setTexture(original_);
+        if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
+            // By name where there is one, so the sprite keeps it; the rectangle too, so a
+            // picture from an atlas (or a texture given directly) comes back as it was.
+            if (!original_.empty()) {
+                sprite->setTexture(original_);
+            } else {
+                sprite->setTexture(originalTexture_.get());
+            }
+            if (sprite->getTexture() == originalTexture_.get())
+                sprite->setTextureRect(originalRect_);
+        }
     }
+    originalTexture_.reset();
     ActionInterval::stop();
 }
 

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
 
 namespace engine {
+
+class Texture;
 
 struct FrameAnimation {
     std::vector<std::string> frames;  // picture names, resolved like Sprite::setTexture
@@ -26,10 +30,15 @@ public:
 
 protected:
     explicit Animate(const FrameAnimation& a);
+    ~Animate() override;
 
 private:
     FrameAnimation animation_;
+    // The sprite's picture when the animation started: its file name (empty when it was
+    // given as a texture), texture and rectangle.
     std::string original_;
+    RefPtr<Texture> originalTexture_;
+    Rect originalRect_;
     int shown_ = -1;
 };
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
 
@@ -55,6 +58,20 @@ TEST_F(AnimateTest, LoopsAndRestoresTheOriginalPicture) {
     sprite_->runAction(Animate::create({{"a.png", "b.png"}, 1.f / 60, 2, true}));
     EXPECT_EQ(shown(5),
               (std::vector<std::string>{"a.png", "b.png", "a.png", "start.png", "start.png"}));
+}
+
+// A picture given as a texture, or as a rectangle of an atlas, comes back whole: not as an
+// empty sprite, nor as the atlas's full page.
+TEST_F(AnimateTest, RestoresATextureAndItsRectangle) {
+    RefPtr<Image> page = Image::createWithRGBA(16, 8);
+    Texture* atlas = Texture::create(*page);
+    Sprite* icon = Sprite::createWithTexture(atlas, Rect(8, 0, 8, 8));
+    scene()->addChild(icon);
+    icon->runAction(Animate::create({{"a.png", "b.png"}, 1.f / 60, 1, true}));
+    step(4);
+    EXPECT_EQ(icon->getTexture(), atlas);
+    EXPECT_EQ(icon->getTextureRect(), Rect(8, 0, 8, 8));
+    EXPECT_EQ(icon->getContentSize(), Size(8, 8));
 }
 
 TEST_F(AnimateTest, NoFramesGivesNoAction) {
