@@ -146,7 +146,7 @@ TEST_F(AssetVerifierTest, ChecksSkeletonPicturesAgainstTheAtlas) {
 TEST_F(AssetVerifierTest, ReportsDamagedFilesWithoutStopping) {
     write("map.csb", R"({"format":"lumo-layout","version":1,"timeline":{"duration":1},
       "root":{"type":"node","children":[
-        7, {"type":3,"name":["step"],"tag":"one","file":5},
+        7, {"type":3,"name":["step"],"tag":"one","file":5}, {"name":"step","tag":1e30},
         {"type":"layout","name":"bar","file":{"x":1}},
         {"type":"sprite","name":"step","tag":1,"file":"step1.png"}]}})");
     write("dragonbone/a/a.json",

@@ -1,6 +1,7 @@
 #include "tools/assetverify/AssetVerifier.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -63,7 +64,10 @@ int intOf(const json& obj, const char* key, int def) {
     if (!obj.is_object())
         return def;
     auto it = obj.find(key);
-    return it != obj.end() && it->is_number() ? it->get<int>() : def;
+    if (it == obj.end() || !it->is_number())
+        return def;
+    const double d = it->get<double>();
+    return d >= INT_MIN && d <= INT_MAX ? static_cast<int>(d) : def;
 }
 
 const json& listOf(const json& obj, const char* key) {
