@@ -1,5 +1,7 @@
 #include "state/LumoData.h"
 
+#include "engine/render/RenderTexture.h"
+
 namespace lumo {
 
 namespace {
@@ -16,9 +18,16 @@ LumoData* LumoData::getInstance() {
 }
 
 void LumoData::resetToDefaults() {
+    LumoData* d = getInstance();
+    // The record holds one reference on each captured face: let go of them before the
+    // fields are overwritten, or a start over would leak both pictures.
+    for (engine::RenderTexture* face : {d->getSaveFace(), d->getSavePrinceFace()}) {
+        if (face)
+            face->release();
+    }
     // The record is a plain value: a fresh copy of the defaults replaces every field.
     FreshData fresh;
-    *static_cast<LumoData*>(getInstance()) = fresh;
+    *d = fresh;
 }
 
 }  // namespace lumo

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/RenderTexture.h"
 #include "state/LumoLocalManager.h"
 #include "support/GameTest.h"
 
@@ -60,6 +65,26 @@ TEST_F(LumoDataTest, RestartBringsTheLookBackButKeepsTheCoins) {
     EXPECT_EQ(d->getTouFa(), 10);
     EXPECT_EQ(d->getPrinceYiFu(), 1);
     EXPECT_FALSE(d->getFirstHome());
+}
+
+TEST_F(LumoDataTest, StartingOverLetsGoOfTheCapturedFaces) {
+    LumoData* d = LumoData::getInstance();
+    std::vector<engine::RefPtr<engine::RenderTexture>> faces;  // the test's own references
+    for (auto set : {&LumoData::setSaveFace, &LumoData::setSavePrinceFace}) {
+        engine::RenderTexture* face = engine::RenderTexture::create(8, 8);
+        ASSERT_NE(face, nullptr);
+        faces.emplace_back(face);
+        face->retain();  // the record's reference, as the face capture takes it
+        (d->*set)(face);
+    }
+    engine::AutoreleasePool::getInstance().drain();
+
+    lumo::LumoMain::shutdown();
+
+    EXPECT_EQ(d->getSaveFace(), nullptr);
+    EXPECT_EQ(d->getSavePrinceFace(), nullptr);
+    for (const auto& face : faces)
+        EXPECT_EQ(face->referenceCount(), 1u) << "the record still holds a face";
 }
 
 }  // namespace
