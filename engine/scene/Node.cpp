@@ -63,8 +63,13 @@ void Node::addChild(Node* child, int localZOrder) {
         logWarn("scene", "addChild: the node already has a parent; ignored");
         return;
     }
-    if (child == this)
-        return;
+    // This node itself or one of its ancestors would make the tree a loop.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logWarn("scene", "addChild: the node is this node or one of its ancestors; ignored");
+            return;
+        }
+    }
     insertChild(child, localZOrder);
     if (running_)
         child->onEnter();

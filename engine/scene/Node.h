@@ -35,8 +35,8 @@ public:
     static Node* create();
     virtual bool init() { return true; }
 
-    // Tree. Adding null does nothing; adding a node that has a parent is a programming error
-    // and is ignored with a log line.
+    // Tree. Adding null does nothing; adding a node that has a parent, or this node or one of
+    // its ancestors, is a programming error and is ignored with a log line.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);

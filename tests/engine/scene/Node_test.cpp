@@ -278,6 +278,22 @@ TEST_F(NodeTest, LookupByNameAndTagAndRemoval) {
     EXPECT_EQ(p->getChildrenCount(), 0u);
 }
 
+// The root of a tree added under one of its own descendants would make a loop that drawing
+// and transforms never leave, and that keeps both alive for ever.
+TEST_F(NodeTest, ANodeCannotBeAddedUnderItsOwnDescendant) {
+    Node* root = Node::create();
+    Node* mid = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    leaf->addChild(root);
+    root->addChild(root);
+    ASSERT_EQ(root->getParent(), nullptr);  // else the walk below would never end
+    EXPECT_EQ(leaf->getChildrenCount(), 0u);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    expectNear(leaf->convertToWorldSpace(Vec2(1, 2)), Vec2(1, 2));
+}
+
 // --- life cycle ---
 
 TEST_F(NodeTest, EnterAndExitReachParentsBeforeChildren) {
