@@ -71,10 +71,17 @@ std::optional<engine::Vec2> parsePair(std::string_view s) {
     return engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
 }
 
+// A day of game time: more is a typing slip, and a huge count of 1/60 s steps would overflow.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
 std::optional<double> parseSeconds(std::string_view s, std::string& error) {
     auto v = parseDouble(s);
     if (!v || *v < 0) {
         error = "'" + std::string(s) + "' is not a number of seconds (0 or more)";
+        return std::nullopt;
+    }
+    if (*v > kMaxSeconds) {
+        error = "'" + std::string(s) + "' seconds is more than a day of game time";
         return std::nullopt;
     }
     return v;

@@ -122,6 +122,8 @@ TEST(PlayScriptParse, MalformedLinesAreReportedWithTheirLineNumbers) {
         {"wait", "usage: wait"},
         {"wait -1", "seconds"},
         {"wait soon", "seconds"},
+        {"wait 1e300", "more than a day"},
+        {"drag 1,1 2,2 90000", "more than a day"},
         {"wait 1 2", "usage: wait"},
         {"tap", "usage: tap"},
         {"tap 10", "not a target"},
