@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScene.h"
+
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
@@ -12,10 +14,7 @@ namespace {
 void BM_Core_TickTree2000(benchmark::State& state) {
     using namespace engine;
     Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize(Size(768, 1024));
-    Scene* scene = Scene::create();
-    d->runWithScene(scene);
+    Scene* scene = bench::freshScene();
     // 40 groups of 50: a realistic depth of three levels.
     for (int g = 0; g < 40; ++g) {
         Node* group = Node::create();

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScene.h"
+
 #include <cmath>
 
 #include "engine/core/RefPtr.h"
@@ -22,11 +24,7 @@ using namespace engine;
 
 void run(benchmark::State& state, bool tinted) {
     Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize(Size(768, 1024));
-    Compositor::install(1);
-    Scene* scene = Scene::create();
-    d->runWithScene(scene);
+    Scene* scene = bench::freshScene(Size(768, 1024), 1);
 
     RefPtr<Image> img = Image::createWithRGBA(32, 32);
     for (int y = 0; y < 32; ++y) {

@@ -10,7 +10,9 @@
 // The *_Threads4 variants composite on four threads.
 
 #include <benchmark/benchmark.h>
+
 #include <pixman.h>
+#include "bench/BenchScene.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -132,11 +134,7 @@ void BM_Render_PixmanFloor150(benchmark::State& state) {
 // A scene of the synthetic pictures as sprites, centred on their positions.
 void buildScene(std::vector<Sprite*>& sprites) {
     Synthetic& syn = synthetic();
-    Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize(Size(kW, kH));
-    Scene* scene = Scene::create();
-    d->runWithScene(scene);
+    Scene* scene = bench::freshScene(Size(kW, kH));
     sprites.clear();
     for (size_t i = 0; i < syn.items.size(); ++i) {
         const Item& it = syn.items[i];
@@ -149,7 +147,7 @@ void buildScene(std::vector<Sprite*>& sprites) {
         sprites.push_back(s);
     }
     TransformCache::shared().clear();
-    d->tick(1.0f / 60);  // the first frame fills the cache
+    Director::getInstance()->tick(1.0f / 60);  // the first frame fills the cache
 }
 
 void gameFrame(benchmark::State& state, int threads, bool moving, bool empty) {

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchScene.h"
+
 #include <memory>
 #include <string>
 
@@ -59,11 +61,7 @@ std::string atlasJson() {
 
 void BM_Skeleton_Step10(benchmark::State& state) {
     Director* d = Director::getInstance();
-    d->reset();
-    d->setFrameSize(Size(768, 1024));
-    Compositor::install(1);
-    Scene* scene = Scene::create();
-    d->runWithScene(scene);
+    Scene* scene = bench::freshScene(Size(768, 1024), 1);
 
     RefPtr<Image> img = Image::createWithRGBA(128, 128);
     for (int y = 0; y < 128; ++y)
