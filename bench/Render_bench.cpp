@@ -234,14 +234,20 @@ BENCHMARK(BM_Render_LastFrameImage)->Unit(benchmark::kMillisecond);
 namespace {
 
 // A paint canvas re-uploaded as the paint engine does 20 times a second: 512 x 512 with
-// soft alpha.
-void BM_Render_TextureUpdate512(benchmark::State& state) {
+// soft alpha. BM_Render_TextureUpdate512 replaces the whole picture,
+// BM_Render_TextureUpdateRows64 the 64 rows a brush stroke touched.
+RefPtr<Image> paintCanvas() {
     RefPtr<Image> canvas = Image::createWithRGBA(512, 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x)
             canvas->setPixel(x, y,
                              {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90,
                               static_cast<uint8_t>((x * y) & 0xff)});
+    return canvas;
+}
+
+void BM_Render_TextureUpdate512(benchmark::State& state) {
+    RefPtr<Image> canvas = paintCanvas();
     RefPtr<Texture> tex = Texture::create(*canvas);
     for (auto _ : state) {
         tex->update(*canvas);
@@ -249,6 +255,18 @@ void BM_Render_TextureUpdate512(benchmark::State& state) {
     }
 }
 
+void BM_Render_TextureUpdateRows64(benchmark::State& state) {
+    RefPtr<Image> canvas = paintCanvas();
+    RefPtr<Texture> tex = Texture::create(*canvas);
+    int first = 0;
+    for (auto _ : state) {
+        tex->updateRows(*canvas, first, 64);
+        first = (first + 64) % 512;
+        benchmark::DoNotOptimize(tex->data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Render_TextureUpdate512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render_TextureUpdateRows64)->Unit(benchmark::kMicrosecond);

@@ -137,6 +137,35 @@ bool Texture::update(const Image& image) {
     return true;
 }
 
+bool Texture::updateRows(const Image& image, int firstRow, int rowCount) {
+    return updateRect(image, 0, firstRow, width_, rowCount);
+}
+
+bool Texture::updateRect(const Image& image, int x, int y, int width, int height) {
+    if (!bits_ || image.getWidth() != width_ || image.getHeight() != height_)
+        return false;
+    // Clip in 64 bits so that huge or negative arguments cannot overflow.
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + width, width_);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + height, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    const size_t w = static_cast<size_t>(x1 - x0);
+    if (w == static_cast<size_t>(width_)) {
+        // Whole rows are contiguous in both buffers: one run.
+        const size_t first = static_cast<size_t>(y0) * width_;
+        premultiplyRGBA(image.getData() + first * 4, bits_ + first,
+                        static_cast<size_t>(y1 - y0) * width_);
+    } else {
+        for (int64_t row = y0; row < y1; ++row) {
+            const size_t first = static_cast<size_t>(row) * width_ + static_cast<size_t>(x0);
+            premultiplyRGBA(image.getData() + first * 4, bits_ + first, w);
+        }
+    }
+    markChanged();
+    return true;
+}
+
 void Texture::markChanged() {
     // Pictures made from the old pixels can never be asked for again.
     TransformCache::shared().dropTexture(id_);

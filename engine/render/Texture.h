@@ -30,6 +30,14 @@ public:
     // Replaces the pixels (the size may change) and bumps the version. False, and
     // nothing changed, for an empty picture.
     bool update(const Image& image);
+    // Replaces only rows [firstRow, firstRow + rowCount) (counted from the top) with the
+    // same rows of `image`, which has the texture's size: only those rows are converted,
+    // and only this texture's transformed pictures are dropped. The rows are clipped to
+    // the texture. False, and nothing changed, when the sizes differ or nothing is left.
+    bool updateRows(const Image& image, int firstRow, int rowCount);
+    // The same for the rectangle of `width` x `height` pixels whose top-left pixel is at
+    // column x, row y (rows from the top), clipped to the texture.
+    bool updateRect(const Image& image, int x, int y, int width, int height);
     // After writing pixels through data(): bumps the version.
     void markChanged();
 

@@ -44,25 +44,31 @@ TransformCache::EntryPtr TransformCache::find(const Key& key) {
 void TransformCache::insert(const Key& key, EntryPtr entry) {
     if (!entry)
         return;
-    if (auto it = map_.find(key); it != map_.end()) {
-        bytes_ -= it->second->entry->bytes;
-        lru_.erase(it->second);
-        map_.erase(it);
-    }
+    if (auto it = map_.find(key); it != map_.end())
+        erase(it->second);
     bytes_ += entry->bytes;
-    lru_.push_front(Slot{key, std::move(entry)});
+    lru_.push_front(Slot{key, std::move(entry), {}});
+    auto& slots = byTexture_[key.texture];
+    lru_.front().inTexture = slots.insert(slots.end(), lru_.begin());
     map_[key] = lru_.begin();
     evict();
 }
 
+void TransformCache::erase(SlotList::iterator slot) {
+    bytes_ -= slot->entry->bytes;
+    if (auto t = byTexture_.find(slot->key.texture); t != byTexture_.end()) {
+        t->second.erase(slot->inTexture);
+        if (t->second.empty())
+            byTexture_.erase(t);
+    }
+    map_.erase(slot->key);
+    lru_.erase(slot);
+}
+
 void TransformCache::evict() {
     // The newest entry stays even when it alone exceeds the budget: it is about to be drawn.
-    while (bytes_ > budget_ && lru_.size() > 1) {
-        const Slot& last = lru_.back();
-        bytes_ -= last.entry->bytes;
-        map_.erase(last.key);
-        lru_.pop_back();
-    }
+    while (bytes_ > budget_ && lru_.size() > 1)
+        erase(std::prev(lru_.end()));
 }
 
 bool TransformCache::missedBefore(const Key& key) {
@@ -80,14 +86,15 @@ bool TransformCache::missedBefore(const Key& key) {
 }
 
 void TransformCache::dropTexture(uint64_t textureId) {
-    for (auto it = lru_.begin(); it != lru_.end();) {
-        if (it->key.texture == textureId) {
-            bytes_ -= it->entry->bytes;
-            map_.erase(it->key);
-            it = lru_.erase(it);
-        } else {
-            ++it;
-        }
+    auto t = byTexture_.find(textureId);
+    if (t == byTexture_.end())
+        return;
+    TextureSlots slots = std::move(t->second);
+    byTexture_.erase(t);
+    for (auto slot : slots) {
+        bytes_ -= slot->entry->bytes;
+        map_.erase(slot->key);
+        lru_.erase(slot);
     }
 }
 
@@ -95,6 +102,7 @@ void TransformCache::clear() {
     recent_.clear();
     recentOrder_.clear();
     map_.clear();
+    byTexture_.clear();
     lru_.clear();
     bytes_ = 0;
 }

@@ -49,7 +49,8 @@ public:
     // Records a key that missed; true when it already missed recently (within the last
     // few thousand misses), i.e. the same picture is asked for again and is worth keeping.
     bool missedBefore(const Key& key);
-    // Drops every picture of this texture (its id) / of older versions of it.
+    // Drops every picture of this texture (its id), whatever its version; the cost is that
+    // of the texture's own pictures, not of the whole cache.
     void dropTexture(uint64_t textureId);
     void clear();
 
@@ -64,17 +65,24 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    struct Slot;
+    using SlotList = std::list<Slot>;
+    // Each texture's slots, so that dropping one texture's pictures never walks the others.
+    using TextureSlots = std::list<SlotList::iterator>;
     struct Slot {
         Key key;
         EntryPtr entry;
+        TextureSlots::iterator inTexture;
     };
+    void erase(SlotList::iterator slot);
     void evict();
     static constexpr size_t kRecentMisses = 4096;
 
     size_t budget_;
     size_t bytes_ = 0;
-    std::list<Slot> lru_;  // front = most recent
-    std::unordered_map<Key, std::list<Slot>::iterator, KeyHash> map_;
+    SlotList lru_;  // front = most recent
+    std::unordered_map<Key, SlotList::iterator, KeyHash> map_;
+    std::unordered_map<uint64_t, TextureSlots> byTexture_;
     std::unordered_map<Key, uint64_t, KeyHash> recent_;  // key -> miss serial
     std::list<std::pair<Key, uint64_t>> recentOrder_;    // oldest first
     uint64_t missSerial_ = 0;
