@@ -1,6 +1,7 @@
 #pragma once
 // Files the shell's pack already holds for screens whose code has no asset table yet. When
-// such a screen lands, move its lines into that screen's <Screen>Assets.h and register it.
+// such a screen lands, move its lines into that screen's <Screen>Assets.h (the verifier finds
+// every table file by itself).
 #include <string_view>
 
 #include "app/AssetTable.h"

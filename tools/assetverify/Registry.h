@@ -1,6 +1,6 @@
 #pragma once
-// Every screen's asset table, in one list the verifier walks. A new screen adds one line in
-// Registry.cpp.
+// Every screen's asset table, in one list the verifier walks. The build writes the list from
+// every *Assets.h of the tree (Registry.cmake): a new screen's table file is all it takes.
 #include <span>
 
 #include "app/AssetTable.h"
