@@ -1,10 +1,13 @@
 #pragma once
 // Holder of a node singleton: made on first use with an allocation that gives null instead
-// of throwing, initialised, and kept (one reference) until destroyInstance. A failed
-// allocation or init() leaves it empty.
+// of throwing, initialised, and kept (one reference) until destroyInstance or a start over
+// (engine::resetProcessState, with which the holder registers under its name once the layer
+// is made). A failed allocation or init() leaves it empty.
 
+#include <string_view>
 #include <utility>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/RefPtr.h"
 
 namespace lumo {
@@ -12,6 +15,11 @@ namespace lumo {
 template <class T>
 class LayerSingleton {
 public:
+    // `name` must outlive the holder (a literal).
+    explicit LayerSingleton(std::string_view name) : name_(name) {}
+    LayerSingleton(const LayerSingleton&) = delete;
+    LayerSingleton& operator=(const LayerSingleton&) = delete;
+
     template <class Make>
     T* get(Make&& make) {
         if (!instance_) {
@@ -24,6 +32,7 @@ public:
             }
             instance_ = obj;  // the holder's reference
             obj->release();   // the creator's
+            engine::registerReset(name_, [this] { reset(); });
         }
         return instance_.get();
     }
@@ -35,6 +44,7 @@ public:
     }
 
 private:
+    std::string_view name_;
     engine::RefPtr<T> instance_;
 };
 

@@ -8,7 +8,7 @@
 namespace lumo {
 
 namespace {
-LayerSingleton<LumoBgLayer> gBg;
+LayerSingleton<LumoBgLayer> gBg("LumoBgLayer");
 }
 
 LumoBgLayer* LumoBgLayer::getInstance() {

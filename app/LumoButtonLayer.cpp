@@ -6,7 +6,7 @@
 namespace lumo {
 
 namespace {
-LayerSingleton<LumoButtonLayer> gButtons;
+LayerSingleton<LumoButtonLayer> gButtons("LumoButtonLayer");
 }
 
 LumoButtonLayer* LumoButtonLayer::getInstance() {

@@ -17,7 +17,7 @@
 namespace lumo {
 
 namespace {
-LayerSingleton<LumoEffectLayer> gEffects;
+LayerSingleton<LumoEffectLayer> gEffects("LumoEffectLayer");
 constexpr const char* kStarSchedule = "screen_star";
 }  // namespace
 

@@ -6,18 +6,13 @@
 #include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
 #include "app/LumoMainLayer.h"
-#include "app/LumoScreenManager.h"
-#include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
 #include "app/ShellAssets.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "state/CollectionManager.h"
-#include "state/LumoData.h"
 #include "state/LumoLocalManager.h"
-#include "state/MapManager.h"
-#include "state/TrophyManager.h"
 
 namespace lumo {
 
@@ -40,17 +35,8 @@ void LumoMain::onRun() {
 
 void LumoMain::shutdown() {
     engine::Director::getInstance()->runWithScene(nullptr);
-    LumoEffectLayer::destroyInstance();
-    LumoUiLayer::destroyInstance();
-    LumoButtonLayer::destroyInstance();
-    LumoMainLayer::destroyInstance();
-    LumoBgLayer::destroyInstance();
-    LumoScreenManager::resetInstance();
-    LumoSoundManager::resetInstance();
-    LumoData::resetToDefaults();
-    MapManager::getInstance()->reset();
-    CollectionManager::getInstance()->reset();
-    TrophyManager::getInstance()->reset();
+    // Every singleton of the game registered its own way back to a fresh launch.
+    engine::resetProcessState();
 }
 
 }  // namespace lumo

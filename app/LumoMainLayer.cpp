@@ -5,7 +5,7 @@
 namespace lumo {
 
 namespace {
-LayerSingleton<LumoMainLayer> gMain;
+LayerSingleton<LumoMainLayer> gMain("LumoMainLayer");
 }
 
 LumoMainLayer* LumoMainLayer::getInstance() {

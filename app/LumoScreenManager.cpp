@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/LumoBaseView.h"
+#include "app/GameViews.h"
 #include "app/LumoBgLayer.h"
 #include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
@@ -14,9 +15,8 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Director.h"
-#include "screens/LoadingView.h"
-#include "screens/LogoView.h"
 #include "state/LumoData.h"
 #include "state/TrophyManager.h"
 
@@ -52,26 +52,25 @@ float smallOf(float x, float y) {
     return x > y ? y : x;
 }
 
-std::map<int, LumoScreenManager::ScreenFactory> builtInScreens() {
-    std::map<int, LumoScreenManager::ScreenFactory> table;
-    table[static_cast<int>(CURRENTSCENE::Logo)] = [] { return LogoView::create(); };
-    return table;
-}
-
 }  // namespace
 
-LumoScreenManager::LumoScreenManager() : screens_(builtInScreens()) {}
+LumoScreenManager::LumoScreenManager() = default;
 
 LumoScreenManager* LumoScreenManager::getInstance() {
-    if (!gManager)
+    if (!gManager) {
         gManager = new LumoScreenManager();  // never destroyed
+        engine::registerReset("LumoScreenManager", [] { resetInstance(); });
+        installGameViews();
+    }
     return gManager;
 }
 
 void LumoScreenManager::resetInstance() {
     LumoScreenManager* m = getInstance();
     m->current_ = 0;
-    m->screens_ = builtInScreens();
+    m->screens_.clear();
+    engine::ViewRegistry::clear();
+    installGameViews();
 }
 
 float LumoScreenManager::getScreenBigScale() {
@@ -169,7 +168,7 @@ void LumoScreenManager::changeScene(int scene, bool animated) {
         return;
     }
 
-    LoadingView* loading = LoadingView::create();
+    engine::Node* loading = engine::ViewRegistry::make(views::kLoadingView);
     if (!loading || !effects) {
         // Without the loading view the change still happens, only without its curtain.
         clearScreenLayers(true);

@@ -50,7 +50,8 @@ public:
     static constexpr float kBuildDelay = 0.5f;
 
     static LumoScreenManager* getInstance();
-    // Back to no screen and the built-in screen table (tests and hosts that start over).
+    // Back to no screen and the game's own screen and view tables (installGameViews): a
+    // start over, registered with engine::resetProcessState.
     static void resetInstance();
 
     // Scales from the design frame to the window (read the window size at every call).
@@ -81,9 +82,13 @@ public:
     // Builds the screen of the current value, after the arrival calls of the host bridge.
     void loadingCallBack();
 
-    // The screen classes, by value. Screens register themselves here; a value without a
-    // factory builds nothing. Tests may put stand-ins in.
+    // The screen classes, by value, filled by installGameViews (game/GameViews.cpp); a value
+    // without a factory builds nothing. An empty factory takes the value out. Tests may put
+    // stand-ins in.
     void setScreenFactory(int scene, ScreenFactory factory);
+    void setScreenFactory(CURRENTSCENE scene, ScreenFactory factory) {
+        setScreenFactory(static_cast<int>(scene), std::move(factory));
+    }
 
 private:
     LumoScreenManager();

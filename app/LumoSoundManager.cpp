@@ -1,6 +1,7 @@
 #include "app/LumoSoundManager.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/ProcessState.h"
 
 namespace lumo {
 
@@ -12,8 +13,10 @@ engine::AudioBackend& audio() {
 }  // namespace
 
 LumoSoundManager* LumoSoundManager::getInstance() {
-    if (!gSound)
+    if (!gSound) {
         gSound = new LumoSoundManager();  // never destroyed
+        engine::registerReset("LumoSoundManager", [] { resetInstance(); });
+    }
     return gSound;
 }
 

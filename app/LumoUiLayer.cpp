@@ -7,7 +7,7 @@
 namespace lumo {
 
 namespace {
-LayerSingleton<LumoUiLayer> gUi;
+LayerSingleton<LumoUiLayer> gUi("LumoUiLayer");
 }
 
 LumoUiLayer* LumoUiLayer::getInstance() {

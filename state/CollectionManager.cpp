@@ -2,14 +2,15 @@
 
 #include <cstdlib>
 
-#include "app/LumoUiLayer.h"
-#include "engine/scene/Node.h"
+#include "engine/core/ProcessState.h"
 #include "state/LumoLocalManager.h"
+#include "state/PopupViews.h"
 
 namespace lumo {
 
 CollectionManager* CollectionManager::getInstance() {
-    static CollectionManager* instance = new CollectionManager();  // never destroyed
+    static CollectionManager* instance =  // never destroyed
+        engine::withReset("CollectionManager", new CollectionManager(), &CollectionManager::reset);
     return instance;
 }
 
@@ -39,12 +40,7 @@ void CollectionManager::onOpenCollect() {
             continue;
         r.open = true;
         LumoLocalManager::getInstance()->onWriteLocal();
-        if (popup_) {
-            if (engine::Node* view = popup_(r.id)) {
-                if (LumoUiLayer* ui = LumoUiLayer::getInstance())
-                    ui->addChild(view, 100);
-            }
-        }
+        engine::ViewRegistry::make(views::kCollectCardView, r.id);  // shows itself
         return;
     }
 }

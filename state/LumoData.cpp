@@ -1,5 +1,6 @@
 #include "state/LumoData.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/render/RenderTexture.h"
 
 namespace lumo {
@@ -12,22 +13,32 @@ class FreshData : public LumoData {};
 }  // namespace
 
 LumoData* LumoData::getInstance() {
-    if (!gData)
+    if (!gData) {
         gData = new FreshData();
+        engine::registerReset("LumoData", [] { resetToDefaults(); });
+    }
     return gData;
 }
 
 void LumoData::resetToDefaults() {
     LumoData* d = getInstance();
-    // The record holds one reference on each captured face: let go of them before the
-    // fields are overwritten, or a start over would leak both pictures.
-    for (engine::RenderTexture* face : {d->getSaveFace(), d->getSavePrinceFace()}) {
-        if (face)
-            face->release();
-    }
-    // The record is a plain value: a fresh copy of the defaults replaces every field.
+    // A fresh copy of the defaults replaces every field; the faces' handles let go of the
+    // captured pictures.
     FreshData fresh;
     *d = fresh;
+}
+
+engine::RenderTexture* LumoData::getSaveFace() const {
+    return SaveFace_.get();
+}
+void LumoData::setSaveFace(engine::RenderTexture* face) {
+    SaveFace_ = face;
+}
+engine::RenderTexture* LumoData::getSavePrinceFace() const {
+    return SavePrinceFace_.get();
+}
+void LumoData::setSavePrinceFace(engine::RenderTexture* face) {
+    SavePrinceFace_ = face;
 }
 
 }  // namespace lumo

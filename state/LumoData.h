@@ -5,9 +5,11 @@
 // RewardVideoStepNum are stored between runs (LumoLocalManager); the look starts from the
 // defaults below at every launch. Main thread only.
 
+#include "engine/core/RefPtr.h"
+#include "engine/render/RenderTexture.h"
+
 namespace engine {
 class Node;
-class RenderTexture;
 }  // namespace engine
 
 namespace lumo {
@@ -75,10 +77,18 @@ public:
     LUMO_DATA_PROPERTY(int, PrinceYiFu, 1)
     LUMO_DATA_PROPERTY(int, PrinceWeiBa, 1)
     LUMO_DATA_PROPERTY(int, PrinceTouShi, 0)
-    // The captured faces. Owned by the record by convention: the face capture releases the
-    // previous texture, stores the new one here and holds one reference on it.
-    LUMO_DATA_PROPERTY(engine::RenderTexture*, SaveFace, nullptr)
-    LUMO_DATA_PROPERTY(engine::RenderTexture*, SavePrinceFace, nullptr)
+    // The captured faces, owned by the record: setting one retains it and lets go of the
+    // one before; a start over lets go of both.
+public:
+    virtual engine::RenderTexture* getSaveFace() const;
+    virtual void setSaveFace(engine::RenderTexture* face);
+    virtual engine::RenderTexture* getSavePrinceFace() const;
+    virtual void setSavePrinceFace(engine::RenderTexture* face);
+
+private:
+    engine::RefPtr<engine::RenderTexture> SaveFace_;
+    engine::RefPtr<engine::RenderTexture> SavePrinceFace_;
+
     // Mirrors the last banner request to the host.
     LUMO_DATA_PROPERTY(bool, BannerVisible, false)
     // The store panel on screen (not owned; the panel clears it when it goes).

@@ -1,11 +1,13 @@
 #include "state/MapManager.h"
 
+#include "engine/core/ProcessState.h"
 #include "state/LumoLocalManager.h"
 
 namespace lumo {
 
 MapManager* MapManager::getInstance() {
-    static MapManager* instance = new MapManager();  // never destroyed
+    static MapManager* instance =  // never destroyed
+        engine::withReset("MapManager", new MapManager(), &MapManager::reset);
     return instance;
 }
 

@@ -1,12 +1,14 @@
 #include "state/TrophyManager.h"
 
-#include "app/LumoEffectLayer.h"
+#include "engine/core/ProcessState.h"
 #include "state/LumoLocalManager.h"
+#include "state/PopupViews.h"
 
 namespace lumo {
 
 TrophyManager* TrophyManager::getInstance() {
-    static TrophyManager* instance = new TrophyManager();  // never destroyed
+    static TrophyManager* instance =  // never destroyed
+        engine::withReset("TrophyManager", new TrophyManager(), &TrophyManager::reset);
     return instance;
 }
 
@@ -56,14 +58,9 @@ void TrophyManager::changeTrophyPosition(int id, int x, int y) {
 }
 
 bool TrophyManager::getIsNewOpenTrophy() {
-    if (getNewOpenTrophy() < 1 || !popup_)
+    if (getNewOpenTrophy() < 1)
         return false;
-    engine::Node* view = popup_();
-    LumoEffectLayer* effects = LumoEffectLayer::getInstance();
-    if (!view || !effects)
-        return false;
-    effects->addChild(view);
-    return true;
+    return engine::ViewRegistry::make(views::kTrophyOpenView) != nullptr;
 }
 
 }  // namespace lumo

@@ -2,12 +2,7 @@
 // The seven trophies: whether each is won and where the player put it on the shelf of the
 // trophy screen. Both are stored. Main thread only.
 
-#include <functional>
 #include <vector>
-
-namespace engine {
-class Node;
-}
 
 namespace lumo {
 
@@ -21,9 +16,6 @@ struct TrophyRecord {
 class TrophyManager {
 public:
     static constexpr int kTrophies = 7;
-    // Makes the pop-up that announces a trophy just won (the trophy screens bring it); it
-    // goes on the effect layer and sets NewOpenTrophy back to 0 once it has read it.
-    using TrophyPopupFactory = std::function<engine::Node*()>;
 
     static TrophyManager* getInstance();
     virtual ~TrophyManager() = default;
@@ -37,12 +29,11 @@ public:
     void onOpenTrophy(int id);
     // Moves a trophy on the shelf and writes the progress; unknown ids change nothing.
     void changeTrophyPosition(int id, int x, int y);
-    // With a trophy waiting for its pop-up: puts the pop-up on the effect layer and returns
-    // true (the screen manager then holds the screen change back). Without a pop-up to show
-    // (none waiting, or no pop-up factory yet) returns false, so nothing is held back.
+    // With a trophy waiting for its pop-up: shows the pop-up (views::kTrophyOpenView, which
+    // puts it on the effect layer and sets NewOpenTrophy back to 0 once it has read it) and
+    // returns true (the screen manager then holds the screen change back). Without a pop-up
+    // shown (none waiting, or no pop-up in the game yet) returns false: nothing is held back.
     bool getIsNewOpenTrophy();
-
-    void setTrophyPopupFactory(TrophyPopupFactory f) { popup_ = std::move(f); }
 
     std::vector<TrophyRecord>& records() { return records_; }
     [[nodiscard]] const std::vector<TrophyRecord>& records() const { return records_; }
@@ -55,7 +46,6 @@ private:
     TrophyRecord* find(int id);
     int newOpenTrophy_ = 0;
     std::vector<TrophyRecord> records_;
-    TrophyPopupFactory popup_;
 };
 
 }  // namespace lumo

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/GameViews.h"
 #include "app/LumoBaseView.h"
 #include "app/LumoBgLayer.h"
 #include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
+#include "app/LumoMain.h"
 #include "app/LumoMainLayer.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Sprite.h"
 #include "screens/LoadingView.h"
 #include "screens/LogoView.h"
+#include "state/CollectionManager.h"
 #include "state/LumoData.h"
+#include "state/MapManager.h"
+#include "state/PopupViews.h"
 #include "state/TrophyManager.h"
 #include "support/GameTest.h"
 
@@ -285,10 +293,10 @@ TEST_F(ScreenManagerTest, DirectChangeLeavesPanelsOnTheUiLayer) {
 TEST_F(ScreenManagerTest, LeavingMakeUpSavesTheFaceEvenWhenATrophyHoldsTheChangeBack) {
     standIns();
     launch();
-    TrophyManager::getInstance()->setTrophyPopupFactory([] {
+    engine::ViewRegistry::set(views::kTrophyOpenView, [] {
         engine::Node* n = engine::Node::create();
         n->setName("trophy_open");
-        return n;
+        return showOnEffectLayer(n);
     });
     for (int makeUp : {5, 8}) {
         manager()->changeScene(makeUp, false);
@@ -306,23 +314,21 @@ TEST_F(ScreenManagerTest, LeavingMakeUpSavesTheFaceEvenWhenATrophyHoldsTheChange
     manager()->changeScene(4, false);
     manager()->changeScene(3, false);
     EXPECT_EQ(saved_[4], 0);
-    TrophyManager::getInstance()->setTrophyPopupFactory({});
 }
 
 TEST_F(ScreenManagerTest, TrophyScreenIsNeverHeldBackByThePopup) {
     standIns();
     launch();
     int popups = 0;
-    TrophyManager::getInstance()->setTrophyPopupFactory([&] {
+    engine::ViewRegistry::set(views::kTrophyOpenView, [&] {
         ++popups;
-        return engine::Node::create();
+        return showOnEffectLayer(engine::Node::create());
     });
     TrophyManager::getInstance()->setNewOpenTrophy(4);
     manager()->changeScene(11, false);
     EXPECT_EQ(popups, 0);
     EXPECT_EQ(manager()->getCurrentScene(), 11);
     EXPECT_EQ(built_[11], 1);
-    TrophyManager::getInstance()->setTrophyPopupFactory({});
 }
 
 TEST_F(ScreenManagerTest, ValuesWithoutAScreenBuildNothing) {
@@ -402,6 +408,59 @@ TEST_F(ScreenManagerTest, BackgroundOnlyStopsTheFrameLoop) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director()->isAnimating());
     EXPECT_EQ(store_->committedBatches(), 0);
+}
+
+
+TEST_F(ScreenManagerTest, StartingOverPutsBackTheGamesOwnScreensAndViews) {
+    int standInLogo = 0, unused = 0;
+    manager()->setScreenFactory(CURRENTSCENE::Logo,
+                                [&] { return StandInScreen::create(&standInLogo, &unused); });
+    engine::ViewRegistry::set(views::kLoadingView, nullptr);
+    launch();
+    EXPECT_EQ(standInLogo, 1);
+
+    LumoMain::shutdown();
+    EXPECT_EQ(manager()->getCurrentScene(), 0);
+    EXPECT_TRUE(engine::ViewRegistry::has(views::kLoadingView.name));
+    launch();
+    EXPECT_EQ(standInLogo, 1);
+    EXPECT_NE(dynamic_cast<LogoView*>(currentScreen()), nullptr);
+}
+
+// Every singleton the game made on the way to a screen is back at its launch state after a
+// start over, whichever was made first.
+TEST_F(ScreenManagerTest, StartingOverResetsEverySingletonTheGameMade) {
+    standIns();
+    launch();
+    manager()->changeScene(CURRENTSCENE::Map, false);
+    LumoData::getInstance()->setCoinNum(55);
+    LumoData::getInstance()->setFirstHome(true);
+    MapManager::getInstance()->setNewOpenMap(3);
+    CollectionManager::getInstance()->records()[0].open = true;
+    TrophyManager::getInstance()->setNewOpenTrophy(2);
+    LumoSoundManager::getInstance()->onStopSound();
+    engine::Node* marker = engine::Node::create();
+    marker->setName("marker");
+    LumoEffectLayer::getInstance()->addChild(marker);
+
+    LumoMain::shutdown();
+
+    EXPECT_EQ(manager()->getCurrentScene(), 0);
+    EXPECT_EQ(LumoData::getInstance()->getCoinNum(), 0);
+    EXPECT_FALSE(LumoData::getInstance()->getFirstHome());
+    EXPECT_EQ(MapManager::getInstance()->getNewOpenMap(), 0);
+    EXPECT_FALSE(CollectionManager::getInstance()->records()[0].open);
+    EXPECT_EQ(TrophyManager::getInstance()->getNewOpenTrophy(), 0);
+    EXPECT_TRUE(LumoSoundManager::getInstance()->isSoundOn());
+    const std::vector<std::string> resets = engine::registeredResets();
+    for (const char* name :
+         {"LumoScreenManager", "LumoSoundManager", "LumoData", "MapManager", "CollectionManager",
+          "TrophyManager", "LumoBgLayer", "LumoMainLayer", "LumoButtonLayer", "LumoUiLayer",
+          "LumoEffectLayer"}) {
+        EXPECT_NE(std::find(resets.begin(), resets.end(), name), resets.end()) << name;
+    }
+    EXPECT_EQ(LumoEffectLayer::getInstance()->getChildByName("marker"), nullptr)
+        << "the layers are made anew";
 }
 
 }  // namespace

@@ -74,10 +74,11 @@ TEST_F(LumoDataTest, StartingOverLetsGoOfTheCapturedFaces) {
         engine::RenderTexture* face = engine::RenderTexture::create(8, 8);
         ASSERT_NE(face, nullptr);
         faces.emplace_back(face);
-        face->retain();  // the record's reference, as the face capture takes it
         (d->*set)(face);
     }
     engine::AutoreleasePool::getInstance().drain();
+    for (const auto& face : faces)
+        EXPECT_EQ(face->referenceCount(), 2u) << "the record holds each face it was given";
 
     lumo::LumoMain::shutdown();
 
@@ -85,6 +86,22 @@ TEST_F(LumoDataTest, StartingOverLetsGoOfTheCapturedFaces) {
     EXPECT_EQ(d->getSavePrinceFace(), nullptr);
     for (const auto& face : faces)
         EXPECT_EQ(face->referenceCount(), 1u) << "the record still holds a face";
+}
+
+TEST_F(LumoDataTest, ANewFaceReplacesTheOldOneAndLetsItGo) {
+    LumoData* d = LumoData::getInstance();
+    engine::RefPtr<engine::RenderTexture> first(engine::RenderTexture::create(8, 8));
+    engine::RefPtr<engine::RenderTexture> second(engine::RenderTexture::create(8, 8));
+    ASSERT_TRUE(first && second);
+    engine::AutoreleasePool::getInstance().drain();
+    d->setSaveFace(first.get());
+    d->setSaveFace(first.get());  // the same face again keeps one reference
+    EXPECT_EQ(first->referenceCount(), 2u);
+    d->setSaveFace(second.get());
+    EXPECT_EQ(first->referenceCount(), 1u);
+    EXPECT_EQ(d->getSaveFace(), second.get());
+    d->setSaveFace(nullptr);
+    EXPECT_EQ(second->referenceCount(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/GameViews.h"
 #include "app/LumoEffectLayer.h"
 #include "app/LumoUiLayer.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,7 @@
 #include "state/LumoData.h"
 #include "state/LumoLocalManager.h"
 #include "state/MapManager.h"
+#include "state/PopupViews.h"
 #include "state/StoredKeys.h"
 #include "state/TrophyManager.h"
 #include "support/GameTest.h"
@@ -216,11 +218,11 @@ TEST_F(ProgressTest, WithElevenCardsOpenOnlyTheLastIsTried) {
 TEST_F(ProgressTest, FoundCardIsWrittenAndShownOnTheUiLayer) {
     launch();
     int shown = 0;
-    CollectionManager::getInstance()->setCardPopupFactory([&](int id) {
+    engine::ViewRegistry::set(views::kCollectCardView, [&](int id) {
         ++shown;
         engine::Node* n = engine::Node::create();
         n->setName("card" + std::to_string(id));
-        return n;
+        return showOnUiLayer(n, 100);
     });
     srand48(3);
     for (int i = 0; i < 200 && shown == 0; ++i)
@@ -235,24 +237,22 @@ TEST_F(ProgressTest, FoundCardIsWrittenAndShownOnTheUiLayer) {
     engine::Node* popup = LumoUiLayer::getInstance()->getChildByName("card" + std::to_string(id));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 100);
-    CollectionManager::getInstance()->setCardPopupFactory({});
 }
 
 TEST_F(ProgressTest, NewTrophyPutsItsPopupOnTheEffectLayer) {
     launch();
     TrophyManager* t = TrophyManager::getInstance();
     EXPECT_FALSE(t->getIsNewOpenTrophy());  // nothing won
-    t->setTrophyPopupFactory([] {
+    engine::ViewRegistry::set(views::kTrophyOpenView, [] {
         engine::Node* n = engine::Node::create();
         n->setName("trophy_open");
-        return n;
+        return showOnEffectLayer(n);
     });
     EXPECT_FALSE(t->getIsNewOpenTrophy());
     t->onOpenTrophy(1);
     EXPECT_TRUE(t->getIsNewOpenTrophy());
     EXPECT_NE(LumoEffectLayer::getInstance()->getChildByName("trophy_open"), nullptr);
     EXPECT_EQ(t->getNewOpenTrophy(), 1);  // the pop-up clears it once read
-    t->setTrophyPopupFactory({});
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The game's table of views: every screen by its value, and every view asked for by name.
+// This is the one file above all screen folders; a new screen, pop-up or panel adds one
+// line here and nothing else outside its own folder. See docs/screens.md.
+
+#include "app/GameViews.h"
+#include "app/LumoScreenManager.h"
+#include "screens/LoadingView.h"
+#include "screens/LogoView.h"
+
+namespace lumo {
+
+namespace {
+
+template <class View>
+void screen(CURRENTSCENE value) {
+    LumoScreenManager::getInstance()->setScreenFactory(value, [] { return View::create(); });
+}
+
+// A view built by View::create with the name's arguments.
+template <class View, class... Args>
+void view(engine::ViewName<Args...> name) {
+    engine::ViewRegistry::set(name, [](Args... args) { return View::create(args...); });
+}
+
+// A pop-up that shows itself: built as above, then put on its layer by `show`
+// (showOnEffectLayer, or a lambda around showOnUiLayer with its z-order).
+template <class View, class... Args, class Show>
+void popup(engine::ViewName<Args...> name, Show show) {
+    engine::ViewRegistry::set(name,
+                              [show](Args... args) { return show(View::create(args...)); });
+}
+
+}  // namespace
+
+void installGameViews() {
+    screen<LogoView>(CURRENTSCENE::Logo);
+    view<LoadingView>(views::kLoadingView);
+}
+
+}  // namespace lumo
