@@ -32,4 +32,17 @@ LogSink setLogSink(LogSink sink);
 void setLogLevel(LogLevel level);
 LogLevel logLevel();
 
+// Drops every log line while it lives, then puts the previous sink back: for callers that
+// report a reader's refusal themselves (the build tools).
+class QuietLog {
+public:
+    QuietLog() : old_(setLogSink([](LogLevel, std::string_view, std::string_view) {})) {}
+    ~QuietLog() { setLogSink(std::move(old_)); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    LogSink old_;
+};
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -162,10 +163,24 @@ TEST_F(AssetVerifierTest, ReportsDamagedFilesWithoutStopping) {
     auto report = assetverify::verifyPackage(root_, list, {.reportExtraFiles = false});
     std::vector<std::string> want = {
         "dragonbone/a/texture.json: not a readable atlas",
-        "map.csb: /bar/close[tag 7]: missing node (MapView)",
+        "map.csb: not a readable layout: map.csb: /root/children/0: expected a node object",
     };
     EXPECT_EQ(report.missing, want);
     EXPECT_TRUE(report.extra.empty());
+}
+
+// Layouts are read as the engine reads them: what the engine would refuse is a finding even
+// where a looser reading would have found the nodes, and an embedded layout counts.
+TEST_F(AssetVerifierTest, ReadsLayoutsAsTheEngineDoes) {
+    write("bar.csb", R"({"format":"lumo-layout","version":1,
+      "root":{"type":"node","children":[{"type":"node","name":"close","tag":7,"colour":1}]}})");
+    auto report = assetverify::verifyPackage(root_, std::array{&kScreen},
+                                             {.reportExtraFiles = false});
+    std::vector<std::string> want = {
+        "map.csb: not a readable layout: bar.csb: /root/children/0/colour: unknown key for a "
+        "node node",
+    };
+    EXPECT_EQ(report.missing, want);
 }
 
 TEST(AssetVerifierNames, ExpandsRanges) {

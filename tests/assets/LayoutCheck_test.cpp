@@ -1,12 +1,14 @@
-// The generator's layout checker: it must turn away every layout the engine's strict reader
-// would refuse, naming the file and the JSON pointer, and pass good ones untouched.
+// The generator's layout checker: it reads through the engine's strict reader, so it turns
+// away every layout the game would refuse, naming the file and the JSON pointer, then checks
+// what the layout names against the package; good layouts pass untouched.
 #include "tools/assetgen/LayoutCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
-using assetgen::checkLayout;
 using assetgen::LayoutCheckContext;
 using nlohmann::json;
 
@@ -17,6 +19,11 @@ json wrap(const json& root, const json& extra = json::object()) {
     for (auto it = extra.begin(); it != extra.end(); ++it)
         doc[it.key()] = *it;
     return doc;
+}
+
+std::vector<std::string> checkLayout(const std::string& name, const json& doc,
+                                     const LayoutCheckContext& ctx) {
+    return assetgen::checkLayout(name, doc.dump(), ctx);
 }
 
 LayoutCheckContext packageWith(std::set<std::string> files) {
@@ -62,8 +69,8 @@ TEST(LayoutCheck, RefusesWhatTheReaderRefuses) {
         return json{{"type", "node"}, {"children", {n}}};
     };
     const BadCase cases[] = {
-        {"unknown type", {{"type", "button"}}, {}, "a.csb: /root/type: expected one of"},
-        {"unknown key", with("colour", {1, 2, 3}), {}, "/root/children/0/colour: unknown key"},
+        {"unknown type", {{"type", "button"}}, {}, "a.csb: /root/type: unknown node type \"button\""},
+        {"unknown key", with("colour", {1, 2, 3}), {}, "/root/children/0/colour: unknown key for a sprite node"},
         {"position of three",
          with("position", {1, 2, 3}),
          {},
@@ -71,13 +78,13 @@ TEST(LayoutCheck, RefusesWhatTheReaderRefuses) {
         {"opacity too big",
          with("opacity", 256),
          {},
-         "/root/children/0/opacity: expected an integer"},
+         "/root/children/0/opacity: expected an integer in 0..255"},
         {"colour out of range", with("color", {0, 0, 300}), {}, "/root/children/0/color"},
         {"sprite without file",
          {{"type", "node"}, {"children", {{{"type", "sprite"}}}}},
          {},
-         "/root/children/0/file: missing"},
-        {"missing picture", with("file", "gone.png"), {}, "\"gone.png\" is not in the package"},
+         "/root/children/0/file: missing required key"},
+        {"missing picture", with("file", "gone.png"), {}, "a.csb: /root/children/0/file: \"gone.png\" is not in the package"},
         {"path out of the package", with("file", "../secret.png"), {}, "leaves the package"},
         {"key frames out of order",
          with("frames",
@@ -87,7 +94,7 @@ TEST(LayoutCheck, RefusesWhatTheReaderRefuses) {
         {"key frame past the end",
          with("frames", {{"opacity", {{{"frame", 90}, {"value", 1}}}}}),
          {{"timeline", {{"duration", 60}}}},
-         "outside 0..60"},
+         "/frames/opacity/0/frame: expected an integer in 0..60"},
         {"frames without a timeline",
          with("frames", {{"opacity", {{{"frame", 0}, {"value", 1}}}}}),
          {},
@@ -101,7 +108,7 @@ TEST(LayoutCheck, RefusesWhatTheReaderRefuses) {
           {"children",
            {{{"type", "label"}, {"frames", {{"file", {{{"frame", 0}, {"value", "a.png"}}}}}}}}}},
          {{"timeline", {{"duration", 10}}}},
-         "only sprites change pictures"},
+         "only sprites have a file track"},
     };
     for (const auto& c : cases) {
         auto errors = checkLayout("a.csb", wrap(c.root, c.extra), packageWith({"a.png"}));
@@ -110,12 +117,32 @@ TEST(LayoutCheck, RefusesWhatTheReaderRefuses) {
     }
 }
 
-TEST(LayoutCheck, RefusesAWrongHeader) {
-    json doc = {{"format", "csb"}, {"version", 2}, {"extra", true}};
-    auto errors = checkLayout("x.csb", doc, {});
-    ASSERT_EQ(errors.size(), 4u);
-    EXPECT_EQ(errors[0], "x.csb: /extra: unknown key");
-    EXPECT_EQ(errors[3], "x.csb: /root: missing");
+TEST(LayoutCheck, RefusesAWrongHeaderAndBrokenJson) {
+    auto header = checkLayout("x.csb", {{"format", "csb"}, {"version", 2}, {"extra", true}}, {});
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header[0], "x.csb: /extra: unknown key");
+    auto broken = assetgen::checkLayout("x.csb", "{\"format\": ", {});
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0], "x.csb: /: not valid JSON");
+}
+
+TEST(LayoutCheck, ReportsEveryMissingFileIncludingPicturesOfATrack) {
+    json root = {{"type", "node"},
+                 {"children",
+                  {{{"type", "sprite"},
+                    {"file", "gone1.png"},
+                    {"frames",
+                     {{"file",
+                       {{{"frame", 0}, {"value", "a.png"}}, {{"frame", 5}, {"value", "gone2.png"}}}}}}},
+                   {{"type", "particle"}, {"file", "/etc/passwd"}}}}};
+    auto errors = checkLayout("a.csb", wrap(root, {{"timeline", {{"duration", 10}}}}),
+                              packageWith({"a.png"}));
+    std::vector<std::string> want = {
+        "a.csb: /root/children/0/file: \"gone1.png\" is not in the package",
+        "a.csb: /root/children/0/frames/file/1/value: \"gone2.png\" is not in the package",
+        "a.csb: /root/children/1/file: \"/etc/passwd\" leaves the package",
+    };
+    EXPECT_EQ(errors, want);
 }
 
 TEST(LayoutCheck, FindsALayoutThatEmbedsItselfThroughAnother) {
@@ -126,9 +153,11 @@ TEST(LayoutCheck, FindsALayoutThatEmbedsItselfThroughAnother) {
     };
     LayoutCheckContext ctx;
     ctx.fileExists = [&](const std::string& f) { return layouts.count(f) > 0; };
-    ctx.findLayout = [&](const std::string& f) -> const json* {
+    ctx.layoutText = [&](const std::string& f) -> std::optional<std::string> {
         auto it = layouts.find(f);
-        return it == layouts.end() ? nullptr : &it->second;
+        if (it == layouts.end())
+            return std::nullopt;
+        return it->second.dump();
     };
     auto errors = checkLayout("a.csb", layouts["a.csb"], ctx);
     ASSERT_FALSE(errors.empty());

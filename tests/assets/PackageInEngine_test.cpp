@@ -7,10 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/ShellAssets.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutBuilder.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "engine/particles/ParticleDescription.h"
 #include "engine/render/BMFont.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "support/EngineTest.h"
 
 namespace fs = std::filesystem;
 
@@ -108,6 +115,51 @@ TEST_F(PackageInEngine, EveryBitmapFontLoadsWithTheDigitsTheLabelsShow) {
         for (char c : std::string("0123456789:"))
             EXPECT_TRUE(font->glyphs.count(static_cast<uint32_t>(c)))
                 << f << " lacks '" << c << "'";
+    }
+}
+
+// Every layout built into nodes by the engine as a screen builds it, from the package
+// through the game's search folders: every picture, font, particle and embedded layout it
+// names loads, without one complaint in the log.
+class PackageBuiltByTheEngine : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(fs::is_directory(kPackage));
+        auto& files = engine::FileUtils::getInstance();
+        files.reset();
+        files.setAssetRoot(kPackage.string());
+        for (std::string_view f : lumo::assets::kSearchFolders)
+            files.addSearchPath(std::string(f));
+        oldSink_ = engine::setLogSink([this](engine::LogLevel level, std::string_view tag,
+                                             std::string_view message) {
+            if (level >= engine::LogLevel::Warn)
+                complaints_.push_back(std::string(tag) + ": " + std::string(message));
+        });
+    }
+    void TearDown() override {
+        engine::setLogSink(std::move(oldSink_));
+        engine::LayoutBuilder::purgeCache();
+        director()->purgeCachedData();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::FileUtils::getInstance().reset();
+        EngineTest::TearDown();
+    }
+
+    engine::LogSink oldSink_;
+    std::vector<std::string> complaints_;
+};
+
+TEST_F(PackageBuiltByTheEngine, EveryLayoutBuildsWithEverythingItNames) {
+    auto files = packageFiles(".csb");
+    ASSERT_GE(files.size(), 9u);
+    for (const auto& f : files) {
+        complaints_.clear();
+        std::string error;
+        engine::Node* root = engine::LayoutBuilder::load(f, &error);
+        ASSERT_NE(root, nullptr) << error;
+        for (const auto& c : complaints_)
+            ADD_FAILURE() << f << ": " << c;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "tools/assetgen/LayoutCheck.h"
@@ -61,16 +62,14 @@ GeneratorResult generate(const GeneratorOptions& options) {
     if (!result.errors.empty())
         return result;
 
-    std::map<std::string, json> layouts;
+    std::map<std::string, std::string> layouts;
     for (const auto& r : recipes) {
         if (r.kind != "layout")
             continue;
-        std::ifstream in(r.item["source"].get<std::string>());
-        try {
-            layouts[r.outputs[0]] = json::parse(in);
-        } catch (const json::exception& e) {
-            result.errors.push_back(r.outputs[0] + ": not JSON: " + e.what());
-        }
+        std::ifstream in(r.item["source"].get<std::string>(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        layouts[r.outputs[0]] = text.str();
     }
     LayoutCheckContext ctx;
     ctx.fileExists = [&](const std::string& name) {
@@ -79,13 +78,13 @@ GeneratorResult generate(const GeneratorOptions& options) {
                 return true;
         return false;
     };
-    ctx.findLayout = [&](const std::string& name) -> const json* {
+    ctx.layoutText = [&](const std::string& name) -> std::optional<std::string> {
         for (const auto& f : searchFolders()) {
             auto it = layouts.find(f + name);
             if (it != layouts.end())
-                return &it->second;
+                return it->second;
         }
-        return nullptr;
+        return std::nullopt;
     };
 
     // Stale files are only ever removed from a folder this generator made.
@@ -114,8 +113,6 @@ GeneratorResult generate(const GeneratorOptions& options) {
                 package.copyFile(r.outputs[0], from);
             } else if (r.kind == "layout") {
                 auto it = layouts.find(r.outputs[0]);
-                if (it == layouts.end())
-                    continue;  // already reported as not JSON
                 auto problems = checkLayout(r.outputs[0], it->second, ctx);
                 result.errors.insert(result.errors.end(), problems.begin(), problems.end());
                 if (problems.empty())

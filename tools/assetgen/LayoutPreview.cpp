@@ -5,16 +5,16 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <numbers>
+#include <sstream>
 #include <stdexcept>
 
+#include "engine/layout/LayoutReader.h"
 #include "tools/assetgen/Generator.h"
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/SkeletonPreview.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace assetgen {
 
@@ -37,24 +37,41 @@ public:
     }
 
     void layout(const std::string& name) {
-        auto p = resolve(name);
-        if (!p)
-            throw std::runtime_error("no layout " + name);
-        std::ifstream in(*p);
-        json doc = json::parse(in);
+        auto desc = read(name);
+        if (!desc)
+            throw std::runtime_error(error_);
         cairo_save(cr_);
         // Design space is y up from the bottom left; cairo is y down.
         cairo_translate(cr_, 0, height_);
         cairo_scale(cr_, 1, -1);
-        node(doc.at("root"), 255);
+        node(desc->root, 255);
         cairo_restore(cr_);
     }
 
 private:
-    static json first(const json& n, const char* track, const json& fallback) {
-        if (n.contains("frames") && n["frames"].contains(track))
-            return n["frames"][track][0]["value"];
-        return n.contains(track) ? n[track] : fallback;
+    // The layout as the engine's reader gives it; embedded layouts come from the package.
+    std::shared_ptr<const engine::LayoutDescription> read(const std::string& name) {
+        auto text = [this](const std::string& n) -> std::optional<std::string> {
+            auto p = resolve(n);
+            if (!p)
+                return std::nullopt;
+            std::ifstream in(*p, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        };
+        auto t = text(name);
+        if (!t) {
+            error_ = "no layout " + name;
+            return nullptr;
+        }
+        return engine::LayoutReader::parse(*t, name, &error_, text);
+    }
+
+    // The value a track shows at its first key frame, else the node's own.
+    template <class V, class T>
+    static T first(const std::vector<engine::LayoutKeyFrame<V>>& track, T own) {
+        return track.empty() ? own : static_cast<T>(track.front().value);
     }
 
     cairo_surface_t* picture(const std::string& name) {
@@ -71,57 +88,46 @@ private:
         return s;
     }
 
-    void node(const json& n, double parentOpacity) {
-        if (!first(n, "visible", true).get<bool>())
+    void node(const engine::LayoutNodeDesc& n, double parentOpacity) {
+        using engine::LayoutNodeType;
+        if (!first(n.frames.visible, n.visible))
             return;
-        std::string type = n.value("type", "node");
-        bool centred =
-            type == "sprite" || type == "label" || type == "bmlabel" || type == "loadingbar";
-        json pos = first(n, "position", json::array({0, 0}));
-        json sc = first(n, "scale", 1.0);
-        double sx = sc.is_number() ? sc.get<double>() : sc[0].get<double>();
-        double sy = sc.is_number() ? sc.get<double>() : sc[1].get<double>();
-        json anchor = n.value("anchor", centred ? json::array({0.5, 0.5}) : json::array({0, 0}));
-        double opacity = parentOpacity * first(n, "opacity", 255).get<double>() / 255;
+        const LayoutNodeType type = n.type;
+        const engine::Vec2 pos = first(n.frames.position, n.position);
+        const engine::Vec2 sc = first(n.frames.scale, n.scale);
+        const double opacity =
+            parentOpacity * first(n.frames.opacity, static_cast<double>(n.opacity)) / 255;
+        const double rotation = first(n.frames.rotation, static_cast<double>(n.rotation));
         cairo_save(cr_);
-        cairo_translate(cr_, pos[0].get<double>(), pos[1].get<double>());
-        cairo_rotate(cr_, -first(n, "rotation", 0.0).get<double>() * std::numbers::pi / 180);
-        cairo_scale(cr_, sx, sy);
-        if (type == "sprite" || type == "loadingbar") {
-            if (cairo_surface_t* s = picture(n.value("file", ""))) {
+        cairo_translate(cr_, pos.x, pos.y);
+        cairo_rotate(cr_, -rotation * std::numbers::pi / 180);
+        cairo_scale(cr_, sc.x, sc.y);
+        if (type == LayoutNodeType::Sprite || type == LayoutNodeType::LoadingBar) {
+            if (cairo_surface_t* s = picture(n.file)) {
                 double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
                 cairo_save(cr_);
-                cairo_translate(cr_, -anchor[0].get<double>() * w,
-                                (1 - anchor[1].get<double>()) * h);
+                cairo_translate(cr_, -n.anchor.x * w, (1 - n.anchor.y) * h);
                 cairo_scale(cr_, 1, -1);
                 cairo_set_source_surface(cr_, s, 0, 0);
                 cairo_paint_with_alpha(cr_, opacity / 255);
                 cairo_restore(cr_);
             }
-        } else if (type == "label" || type == "bmlabel") {
+        } else if (type == LayoutNodeType::Label || type == LayoutNodeType::BMLabel) {
             cairo_save(cr_);
             cairo_scale(cr_, 1, -1);
             Rgba outline{0.42, 0.25, 0.11, 1};
-            drawText(cr_, n.value("text", ""), 0, 0,
-                     n.value("fontSize", type == "bmlabel" ? 40.0 : 24.0), {1, 1, 1, opacity / 255},
-                     &outline, 3);
+            drawText(cr_, n.text, 0, 0, type == LayoutNodeType::BMLabel ? 40.0 : n.fontSize,
+                     {1, 1, 1, opacity / 255}, &outline, 3);
             cairo_restore(cr_);
-        } else if (type == "layout") {
-            auto p = resolve(n.value("file", ""));
-            if (p) {
-                std::ifstream in(*p);
-                json inner = json::parse(in);
-                node(inner.at("root"), opacity);
-            }
+        } else if (type == LayoutNodeType::Layout && n.embedded) {
+            node(n.embedded->root, opacity);
         }
-        std::vector<const json*> kids;
-        if (n.contains("children"))
-            for (const auto& c : n["children"])
-                kids.push_back(&c);
-        std::stable_sort(kids.begin(), kids.end(), [](const json* a, const json* b) {
-            return a->value("z", 0) < b->value("z", 0);
-        });
-        for (const json* c : kids)
+        std::vector<const engine::LayoutNodeDesc*> kids;
+        for (const auto& c : n.children)
+            kids.push_back(&c);
+        std::stable_sort(kids.begin(), kids.end(),
+                         [](const auto* a, const auto* b) { return a->z < b->z; });
+        for (const auto* c : kids)
             node(*c, opacity);
         cairo_restore(cr_);
     }
@@ -130,6 +136,7 @@ private:
     cairo_t* cr_;
     int height_;
     std::map<std::string, cairo_surface_t*> pictures_;
+    std::string error_;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "app/ShellAssets.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutReader.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -58,16 +60,6 @@ std::string textOf(const json& obj, const char* key, const std::string& def = ""
         return def;
     auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? it->get<std::string>() : def;
-}
-
-int intOf(const json& obj, const char* key, int def) {
-    if (!obj.is_object())
-        return def;
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_number())
-        return def;
-    const double d = it->get<double>();
-    return d >= INT_MIN && d <= INT_MAX ? static_cast<int>(d) : def;
 }
 
 const json& listOf(const json& obj, const char* key) {
@@ -132,40 +124,36 @@ public:
             report_.extra.push_back(rel + ": extra file, named by no screen");
     }
 
-    const json* layout(const std::string& packageName) {
+    // A layout of the package as the engine reads it (embedded layouts resolved through the
+    // search folders); null, reported once, when the engine would refuse it.
+    const engine::LayoutDescription* layout(const std::string& packageName) {
         auto it = layouts_.find(packageName);
         if (it != layouts_.end())
-            return it->second ? &*it->second : nullptr;
-        std::optional<json> doc;
-        try {
-            doc = json::parse(readAll(root_ / packageName));
-        } catch (const json::exception& e) {
-            report_.missing.push_back(packageName + ": not a readable layout: " + e.what());
+            return it->second.get();
+        auto loader = [this](const std::string& name) -> std::optional<std::string> {
+            if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
+                return std::nullopt;
+            auto found = resolve(name);
+            if (!found)
+                return std::nullopt;
+            return readAll(root_ / *found);
+        };
+        std::string error;
+        std::shared_ptr<const engine::LayoutDescription> doc;
+        {
+            engine::QuietLog quiet;
+            doc = engine::LayoutReader::parse(readAll(root_ / packageName), packageName, &error,
+                                              loader);
         }
+        if (!doc)
+            report_.missing.push_back(packageName + ": not a readable layout: " + error);
         auto& slot = layouts_[packageName];
         slot = std::move(doc);
-        return slot ? &*slot : nullptr;
+        return slot.get();
     }
 
-    // The children of a node as the engine builds them: an embedded layout's root children
-    // stand in the embedding node.
-    std::vector<const json*> children(const json& node, int depth = 0) {
-        std::vector<const json*> out;
-        const std::string file = textOf(node, "file");
-        if (textOf(node, "type") == "layout" && !file.empty() && depth < 16) {
-            if (auto name = resolve(file))
-                if (const json* inner = layout(*name))
-                    if (inner->contains("root"))
-                        for (const json* c : children((*inner)["root"], depth + 1))
-                            out.push_back(c);
-        }
-        for (const auto& c : listOf(node, "children"))
-            out.push_back(&c);
-        return out;
-    }
-
-    void checkNode(const std::string& file, const json& root, const lumo::assets::NodeNeed& need,
-                   const std::string& who) {
+    void checkNode(const std::string& file, const engine::LayoutNodeDesc& root,
+                   const lumo::assets::NodeNeed& need, const std::string& who) {
         std::vector<std::string> parts;
         std::string path(need.path);
         for (size_t s = 0, e; s <= path.size(); s = e + 1) {
@@ -176,13 +164,16 @@ public:
         }
         std::string shown =
             "/" + path + (need.tag >= 0 ? "[tag " + std::to_string(need.tag) + "]" : "");
-        const json* at = &root;
+        const engine::LayoutNodeDesc* at = &root;
         for (size_t i = 0; i < parts.size(); ++i) {
             bool last = i + 1 == parts.size();
-            std::vector<const json*> matches;
-            for (const json* c : children(*at)) {
-                bool nameOk = parts[i] == "*" || textOf(*c, "name") == parts[i];
-                bool tagOk = !last || need.tag < 0 || intOf(*c, "tag", -1) == need.tag;
+            std::vector<const engine::LayoutNodeDesc*> matches;
+            // The children as the engine builds them: an embedded layout's root children
+            // stand in the embedding node.
+            for (const auto& ref : engine::layoutChildrenInDrawOrder(*at)) {
+                const engine::LayoutNodeDesc* c = ref.desc;
+                bool nameOk = parts[i] == "*" || c->name == parts[i];
+                bool tagOk = !last || need.tag < 0 || c->tag == need.tag;
                 if (nameOk && tagOk)
                     matches.push_back(c);
             }
@@ -198,9 +189,10 @@ public:
             }
             at = matches[0];
         }
-        if (!need.type.empty() && textOf(*at, "type") != need.type)
-            report_.missing.push_back(file + ": " + shown + ": is a " + textOf(*at, "type", "?") +
-                                      ", " + who + " needs a " + std::string(need.type));
+        const std::string type = engine::layoutNodeTypeName(at->type);
+        if (!need.type.empty() && type != need.type)
+            report_.missing.push_back(file + ": " + shown + ": is a " + type + ", " + who +
+                                      " needs a " + std::string(need.type));
     }
 
     void checkLayout(const lumo::assets::LayoutNeed& l, const std::string& who) {
@@ -209,30 +201,23 @@ public:
         auto name = resolve(file);
         if (!name)
             return;
-        const json* doc = layout(*name);
+        const engine::LayoutDescription* doc = layout(*name);
         if (!doc)
             return;
-        if (l.timeline && !doc->contains("timeline"))
+        if (l.timeline && !doc->hasTimeline)
             report_.missing.push_back(file + ": missing timeline (" + who + " plays it)");
-        if (!doc->contains("root")) {
-            report_.missing.push_back(file + ": missing root");
-            return;
-        }
         for (const auto& n : l.nodes)
-            checkNode(file, (*doc)["root"], n, who);
+            checkNode(file, doc->root, n, who);
     }
 
 private:
-    void followLayoutNode(const std::string& file, const json& node) {
-        if (!node.is_object())
-            return;
-        if (node.contains("file") && node["file"].is_string())
-            need(node["file"].get<std::string>(), file);
-        if (node.contains("frames") && node["frames"].contains("file"))
-            for (const auto& k : node["frames"]["file"])
-                if (k.contains("value") && k["value"].is_string())
-                    need(k["value"].get<std::string>(), file);
-        for (const auto& c : listOf(node, "children"))
+    // The files a layout's own nodes name; an embedded layout's are followed with that file.
+    void followLayoutNode(const std::string& file, const engine::LayoutNodeDesc& node) {
+        if (!node.file.empty())
+            need(node.file, file);
+        for (const auto& k : node.frames.file)
+            need(k.value, file);
+        for (const auto& c : node.children)
             followLayoutNode(file, c);
     }
 
@@ -241,9 +226,8 @@ private:
     void follow(const std::string& name) {
         const std::string dir = dirOf(name);
         if (name.ends_with(".csb")) {
-            if (const json* doc = layout(name))
-                if (doc->contains("root"))
-                    followLayoutNode(name, (*doc)["root"]);
+            if (const engine::LayoutDescription* doc = layout(name))
+                followLayoutNode(name, doc->root);
         } else if (name.ends_with(".plist")) {
             static const std::regex tex("<key>textureFileName</key>\\s*<string>([^<]*)</string>");
             std::smatch m;
@@ -314,7 +298,7 @@ private:
     fs::path root_;
     Report& report_;
     std::set<std::string> reached_;
-    std::map<std::string, std::optional<json>> layouts_;
+    std::map<std::string, std::shared_ptr<const engine::LayoutDescription>> layouts_;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 // screen names exists (through the game's search folders), every file those files refer to
 // exists (particle textures, atlas pictures, font pages, pictures inside layouts), every
 // layout holds the nodes its screen looks up, and the package holds nothing no screen needs.
-// It reads the layout JSON itself and does not depend on the engine.
+// Layouts are read by the engine's own layout reader, so the check sees them as the game does.
 #include <filesystem>
 #include <span>
 #include <string>
