@@ -1,0 +1,12 @@
+# The include check of the layers (docs/layers.md) over the source tree, and over a small
+# tree of wrong includes that it must catch, every one of them.
+add_test(NAME layers.includes
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DTABLE=${PROJECT_SOURCE_DIR}/docs/layers.md
+    -P ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
+add_test(NAME layers.catches_wrong_includes
+  COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_LIST_DIR}/fixture
+    -DTABLE=${PROJECT_SOURCE_DIR}/docs/layers.md -P ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
+# Eight wrong includes: two in app/, two in the engine, three in the screen and one in the
+# tools; the backend's sqlite3.h and every allowed include pass.
+set_tests_properties(layers.catches_wrong_includes PROPERTIES
+  PASS_REGULAR_EXPRESSION "layers: 8 includes break the table")
