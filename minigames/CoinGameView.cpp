@@ -1,0 +1,169 @@
+#include "minigames/CoinGameView.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/LumoButtonLayer.h"
+#include "app/LumoReaderManager.h"
+#include "app/LumoScreenManager.h"
+#include "app/LumoUiLayer.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Label.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "state/LumoData.h"
+#include "state/LumoLocalManager.h"
+
+namespace lumo {
+
+void CoinGameView::onEnter() {
+    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
+        bar->setVisible(false);
+    LumoBaseView::onEnter();
+}
+
+void CoinGameView::onExit() {
+    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
+        bar->setVisible(true);
+    LumoBaseView::onExit();
+}
+
+void CoinGameView::pauseGame() {
+    pause();
+}
+
+void CoinGameView::resumeGame() {
+    resume();
+}
+
+void CoinGameView::leaveGame() {
+    engine::RefPtr<CoinGameView> keep(this);  // the caller may be one of our children
+    LumoUiLayer::getInstance()->removeHideBannerUI(this);
+}
+
+void CoinGameView::playAgain() {
+    engine::RefPtr<CoinGameView> keep(this);
+    // A plain add: the banner is still hidden, and the banner-restoring remove of the next
+    // game must still know whether it showed before the first one.
+    removeFromParent();
+    LumoUiLayer::getInstance()->addChild(createAgain());
+}
+
+void CoinGameView::addPauseButton(std::string_view picture, int z) {
+    const std::string file(picture);
+    auto* item = engine::MenuItemImage::create(file, file, file, [this](engine::Ref*) { onPause(); });
+    if (!item)
+        return;
+    item->setName("pause");
+    item->setScale(LumoScreenManager::getScreenSmallScale());
+    const engine::Size win = engine::Director::getInstance()->getFrameSize();
+    item->setPosition(win.width - item->getContentSize().width * 0.5f * item->getScaleX(),
+                      win.height - LumoScreenManager::getScreenBigScale() * 160);
+    engine::Menu* menu = engine::Menu::create({item});
+    menu->setPosition(0, 0);
+    addChild(menu, z);
+}
+
+std::string clockText(int seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+void showNumber(engine::Node* label, int value) {
+    if (auto* text = dynamic_cast<engine::Label*>(label))
+        text->setString(std::to_string(value));
+}
+
+// ---- overlays --------------------------------------------------------------------------
+
+CoinGameOverlay::CoinGameOverlay(CoinGameView* game, std::string layout,
+                                 std::vector<std::string> buttons)
+    : game_(game), layout_(std::move(layout)), buttons_(std::move(buttons)) {}
+
+void CoinGameOverlay::onRun() {
+    addGrayLayer();
+    engine::Node* ui =
+        LumoReaderManager::getNodeFromStudio680_1024(layout_, ALIGNTYPE::Centre, SCALETYPE::Small);
+    if (ui)
+        addChild(ui);
+    setUINode(ui);
+}
+
+void CoinGameOverlay::onEnter() {
+    LumoBaseView::onEnter();
+    // Above every scene-graph listener, so nothing under the panel hears a touch.
+    modal_ = engine::TouchListener::create();
+    modal_->setSwallowTouches(true);
+    modal_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    modal_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    modal_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    modal_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    engine::Director::getInstance()->getEventDispatcher().addListenerWithFixedPriority(
+        modal_, kModalPriority, this);
+}
+
+void CoinGameOverlay::onExit() {
+    if (modal_)
+        engine::Director::getInstance()->getEventDispatcher().removeListener(modal_);
+    modal_.reset();
+    LumoBaseView::onExit();
+}
+
+bool CoinGameOverlay::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    setClickNode(nullptr);
+    for (const std::string& name : buttons_) {
+        engine::Node* button = LumoReaderManager::findNode(getUINode(), name, layout_);
+        if (getIsClickNode(button, touch->getLocation())) {
+            setClickNode(button);
+            break;
+        }
+    }
+    return true;
+}
+
+void CoinGameOverlay::onTouchEnded(engine::Touch*, engine::Event*) {
+    engine::Node* clicked = getClickNode();
+    if (!clicked)
+        return;
+    setClickNode(nullptr);
+    engine::RefPtr<CoinGameOverlay> keep(this);  // a button may remove the game and us
+    onButton(clicked->getName());
+}
+
+CoinGamePauseView::CoinGamePauseView(CoinGameView* game, std::string layout)
+    : CoinGameOverlay(game, std::move(layout), {"back", "goon"}) {}
+
+void CoinGamePauseView::onButton(const std::string& name) {
+    CoinGameView* game = getGame();
+    game->resumeGame();
+    if (name == "back")
+        game->leaveGame();
+    else
+        removeFromParent();
+}
+
+CoinGameOverView::CoinGameOverView(CoinGameView* game, std::string layout)
+    : CoinGameOverlay(game, std::move(layout), {"back", "again"}) {}
+
+void CoinGameOverView::onChangeScore(int score, int coins) {
+    engine::Node* ui = getUINode();
+    showNumber(LumoReaderManager::findNode(ui, "score", "game over"), score);
+    showNumber(LumoReaderManager::findNode(ui, "coin", "game over"), coins);
+    if (paid_)
+        return;
+    paid_ = true;
+    LumoData* data = LumoData::getInstance();
+    data->setCoinNum(data->getCoinNum() + coins);
+    LumoLocalManager::getInstance()->onWriteLocal();
+}
+
+void CoinGameOverView::onButton(const std::string& name) {
+    if (name == "back")
+        getGame()->leaveGame();
+    else
+        getGame()->playAgain();
+}
+
+}  // namespace lumo

@@ -1,0 +1,109 @@
+#pragma once
+// What the three coin games share: the screen hides the button bar while it runs, has a
+// pause button at the top right, leaves through the UI layer's banner-restoring remove and
+// starts over as a fresh game; and their two overlays, the pause panel and the game-over
+// panel, which are modal and pay the coins of a finished game once.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/LumoBaseView.h"
+
+namespace engine {
+class Label;
+}
+
+namespace lumo {
+
+class CoinGameView : public LumoBaseView {
+public:
+    // Local z-order of the pause and game-over overlays on the game.
+    static constexpr int kOverlayZ = 100;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // The pause button: pauses the game and opens the pause overlay.
+    virtual void onPause() = 0;
+    // Stops (or restarts) the game's clocks, actions and input and those of its moving
+    // pieces. The overlays call resumeGame before acting on any button.
+    virtual void pauseGame();
+    virtual void resumeGame();
+    // Leaves the game: removes it from the UI layer and shows the banner again if it was.
+    void leaveGame();
+    // Replaces the game by a fresh one of its kind in the UI layer.
+    void playAgain();
+
+    [[nodiscard]] const char* typeName() const override { return "CoinGameView"; }
+
+protected:
+    CoinGameView() = default;
+    // A fresh game of this kind (autoreleased), for "again".
+    virtual CoinGameView* createAgain() const = 0;
+    // The pause button: a menu item showing `picture`, at the top right of the window,
+    // scaled to fit the window, in a menu at (0, 0) added at local z-order `z`.
+    void addPauseButton(std::string_view picture, int z);
+};
+
+// "mm:ss", two digits each.
+std::string clockText(int seconds);
+// Shows a number on a label found in a layout (does nothing for a missing label).
+void showNumber(engine::Node* label, int value);
+
+// A modal panel over a game: dims the screen, swallows every touch (fixed priority -3) and
+// acts on the first of its buttons the touch began on when the finger is lifted.
+class CoinGameOverlay : public LumoBaseView {
+public:
+    static constexpr int kModalPriority = -3;
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    [[nodiscard]] CoinGameView* getGame() const { return game_; }
+    [[nodiscard]] const char* typeName() const override { return "CoinGameOverlay"; }
+
+protected:
+    CoinGameOverlay(CoinGameView* game, std::string layout, std::vector<std::string> buttons);
+    // Gray layer and the layout as the UI node.
+    void onRun() override;
+    virtual void onButton(const std::string& name) = 0;
+
+private:
+    CoinGameView* game_;  // the parent
+    std::string layout_;
+    std::vector<std::string> buttons_;
+    std::shared_ptr<engine::TouchListener> modal_;
+};
+
+// "back" leaves the game, "goon" closes the panel; either resumes the game first.
+class CoinGamePauseView : public CoinGameOverlay {
+public:
+    [[nodiscard]] const char* typeName() const override { return "CoinGamePauseView"; }
+
+protected:
+    CoinGamePauseView(CoinGameView* game, std::string layout);
+    void onButton(const std::string& name) override;
+};
+
+// Shows the score and the coins it earned, and pays them; "back" leaves, "again" plays a
+// fresh game.
+class CoinGameOverView : public CoinGameOverlay {
+public:
+    // Fills the panel and adds `coins` to the balance, written at once. A panel pays once.
+    void onChangeScore(int score, int coins);
+    [[nodiscard]] bool getIsPaid() const { return paid_; }
+    [[nodiscard]] const char* typeName() const override { return "CoinGameOverView"; }
+
+protected:
+    CoinGameOverView(CoinGameView* game, std::string layout);
+    void onButton(const std::string& name) override;
+
+private:
+    bool paid_ = false;
+};
+
+}  // namespace lumo
