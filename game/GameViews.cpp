@@ -4,6 +4,7 @@
 
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
+#include "minigames/CoinGameView.h"
 #include "screens/LoadingView.h"
 #include "screens/LogoView.h"
 
@@ -35,6 +36,9 @@ void popup(engine::ViewName<Args...> name, Show show) {
 void installGameViews() {
     screen<LogoView>(CURRENTSCENE::Logo);
     view<LoadingView>(views::kLoadingView);
+    engine::ViewRegistry::set(views::kMiniGame, [](int game) -> engine::Node* {
+        return createCoinGame(game);
+    });
 }
 
 }  // namespace lumo

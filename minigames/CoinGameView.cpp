@@ -94,20 +94,11 @@ void CoinGameOverlay::onRun() {
 void CoinGameOverlay::onEnter() {
     LumoBaseView::onEnter();
     // Above every scene-graph listener, so nothing under the panel hears a touch.
-    modal_ = engine::TouchListener::create();
-    modal_->setSwallowTouches(true);
-    modal_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    modal_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    modal_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    modal_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher().addListenerWithFixedPriority(
-        modal_, kModalPriority, this);
+    modal_.listen(this, kModalPriority);
 }
 
 void CoinGameOverlay::onExit() {
-    if (modal_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(modal_);
-    modal_.reset();
+    modal_.stop();
     LumoBaseView::onExit();
 }
 

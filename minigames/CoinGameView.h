@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/LumoBaseView.h"
+#include "engine/input/TouchTaker.h"
 
 namespace engine {
 class Label;
@@ -47,6 +48,10 @@ protected:
     void addPauseButton(std::string_view picture, int z);
 };
 
+// The game of that number as the selection panel starts it (1 whack-a-mole, 2 catch the
+// fruit, 3 the bottles), autoreleased; null for any other number.
+CoinGameView* createCoinGame(int number);
+
 // "mm:ss", two digits each.
 std::string clockText(int seconds);
 // Shows a number on a label found in a layout (does nothing for a missing label).
@@ -76,7 +81,7 @@ private:
     CoinGameView* game_;  // the parent
     std::string layout_;
     std::vector<std::string> buttons_;
-    std::shared_ptr<engine::TouchListener> modal_;
+    engine::TouchTaker modal_;
 };
 
 // "back" leaves the game, "goon" closes the panel; either resumes the game first.
