@@ -8,6 +8,64 @@
 #include "state/TrophyManager.h"
 
 namespace lumo {
+namespace {
+
+// Removes `prefix` from the front of `s`; false when it is not there.
+bool take(std::string_view& s, std::string_view prefix) {
+    if (s.substr(0, prefix.size()) != prefix)
+        return false;
+    s.remove_prefix(prefix.size());
+    return true;
+}
+
+// Removes a decimal id without leading zeros from the front of `s`.
+bool takeId(std::string_view& s) {
+    size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9')
+        ++n;
+    if (n == 0 || (s[0] == '0'))
+        return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+bool takeWord(std::string_view& s) {
+    size_t n = 0;
+    while (n < s.size() && ((s[n] >= 'a' && s[n] <= 'z') || (s[n] >= 'A' && s[n] <= 'Z') ||
+                            (s[n] >= '0' && s[n] <= '9')))
+        ++n;
+    if (n == 0)
+        return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+}  // namespace
+
+bool LumoLocalManager::isStoredKey(std::string_view key) {
+    if (key == keys::kCoin || key == keys::kRewardVideoStepNum)
+        return true;
+    std::string_view s = key;
+    if (take(s, "map"))
+        return takeId(s) && (s == "_open" || s == "_buy_open");
+    if (take(s, "collection"))
+        return takeId(s) && s == "_open";
+    if (take(s, "trophy"))
+        return takeId(s) && (s == "_x" || s == "_y" || s == "_open");
+    // lock_<name>_<index>_open; the index is a number, so the name is what comes before it.
+    if (take(s, "lock_")) {
+        const size_t open = s.rfind("_open");
+        if (open == std::string_view::npos || open + 5 != s.size())
+            return false;
+        s.remove_suffix(5);
+        const size_t sep = s.rfind('_');
+        if (sep == std::string_view::npos || sep == 0)
+            return false;
+        std::string_view name = s.substr(0, sep), index = s.substr(sep + 1);
+        return takeWord(name) && name.empty() && (index == "0" || (takeId(index) && index.empty()));
+    }
+    return false;
+}
 
 LumoLocalManager* LumoLocalManager::getInstance() {
     static LumoLocalManager* instance = new LumoLocalManager();  // never destroyed

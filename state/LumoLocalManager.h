@@ -3,6 +3,8 @@
 // balance and store video counter of the look record, the map steps, the cards and the
 // trophies. Keys: state/StoredKeys.h, docs/stored-progress.md. Main thread only.
 
+#include <string_view>
+
 namespace lumo {
 
 class LumoLocalManager {
@@ -14,6 +16,10 @@ public:
     // Writes every key in one batch of the settings store, so a crash leaves either the
     // previous or the new progress, never a mix.
     void onWriteLocal();
+
+    // Whether `key` is one of the keys of stored progress (docs/stored-progress.md): what
+    // the settings store may salvage from a damaged file.
+    static bool isStoredKey(std::string_view key);
 
 private:
     LumoLocalManager() = default;

@@ -2,6 +2,7 @@
 #include "host/common/GameLink.h"
 
 #include "app/GameEntry.h"
+#include "state/LumoLocalManager.h"
 
 namespace lumo::host {
 namespace {
@@ -21,6 +22,9 @@ public:
     GLBits glBits() const override {
         const auto a = lumo::AppDelegate::glContextAttrs();
         return {a.red, a.green, a.blue, a.alpha, a.depth, a.stencil};
+    }
+    bool isStoredKey(std::string_view key) const override {
+        return lumo::LumoLocalManager::isStoredKey(key);
     }
 
 private:

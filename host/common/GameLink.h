@@ -33,6 +33,10 @@ public:
         int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
     };
     [[nodiscard]] virtual GLBits glBits() const { return {}; }
+
+    // Whether a key of the settings store belongs to the game's stored progress: what may
+    // be salvaged from a damaged settings file.
+    [[nodiscard]] virtual bool isStoredKey(std::string_view) const { return true; }
 };
 
 // The game this binary was built with. When the build has no game library, an empty scene

@@ -78,6 +78,7 @@ bool Session::launch(std::string& error) {
 
     if (options_.dataDir) {
         auto store = std::make_unique<engine::SqliteStore>();
+        store->setKeyFilter([game = game_.get()](std::string_view key) { return game->isStoredKey(key); });
         std::error_code ec;
         fs::create_directories(*options_.dataDir, ec);
         if (!store->open(options_.dataDir->string())) {

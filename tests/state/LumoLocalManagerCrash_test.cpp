@@ -1,13 +1,17 @@
 // Stored progress survives a process killed in the middle of writing it: a child process
 // opens trophies and moves them in a loop, writing after every change, and is killed with
-// SIGKILL at a different moment each round. Every reopen must see one whole write.
+// SIGKILL at a different moment each round. Every reopen must see one whole write, with
+// nothing lost that the child had reported written, and the store's last good copy never
+// taken for a damaged file. CI runs 50 kills; LUMO_STORE_KILLS=1000 is the long run.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -91,8 +95,11 @@ TEST(StoredProgressCrash, EveryReopenAfterSigkillSeesACompleteWrite) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "settings.db").string();
 
+    const char* env = std::getenv("LUMO_STORE_KILLS");
+    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 50;
+    int torn = 0, lost = 0, setAside = 0;
     int lastCoin = 0;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < kills; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -120,11 +127,20 @@ TEST(StoredProgressCrash, EveryReopenAfterSigkillSeesACompleteWrite) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
         const Stored s = readBack(file);
+        torn += s.complete ? 0 : 1;
         EXPECT_TRUE(s.complete) << "round " << round << ": " << s.why;
         // Each write the child reported had been committed before it reported it.
+        lost += s.coin < lastCoin + writes ? lastCoin + writes - s.coin : 0;
         EXPECT_GE(s.coin, lastCoin + writes) << "round " << round;
         lastCoin = s.coin;
     }
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        setAside += e.path().filename().string().find("damaged") != std::string::npos ? 1 : 0;
+    EXPECT_TRUE(std::filesystem::exists(file + engine::SqliteStore::kSnapshotSuffix));
+    EXPECT_EQ(setAside, 0) << "a good file was taken for a damaged one";
+    std::cout << "kills " << kills << ", torn writes " << torn
+              << ", writes lost beyond the last committed batch " << lost << ", files set aside "
+              << setAside << "\n";
     std::filesystem::remove_all(dir);
 }
 

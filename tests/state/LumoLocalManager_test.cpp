@@ -256,3 +256,25 @@ TEST_F(ProgressTest, NewTrophyPutsItsPopupOnTheEffectLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a damaged settings file may give back: the keys of stored progress and nothing else.
+TEST(StoredKeyNames, SalvageTakesTheKeysOfProgressOnly) {
+    using lumo::LumoLocalManager;
+    for (int id = 1; id <= 12; ++id) {
+        for (const std::string& key :
+             {lumo::keys::mapOpen(id), lumo::keys::mapBuyOpen(id), lumo::keys::collectionOpen(id),
+              lumo::keys::trophyX(id), lumo::keys::trophyY(id), lumo::keys::trophyOpen(id),
+              lumo::keys::lockOpen("toufa", id), lumo::keys::lockOpen("meimao", id - 1)})
+            EXPECT_TRUE(LumoLocalManager::isStoredKey(key)) << key;
+    }
+    for (const char* key : {"coin", "rewardVideoStepNum"})
+        EXPECT_TRUE(LumoLocalManager::isStoredKey(key)) << key;
+    for (const char* key : {"", "coins", "map_open", "map01_open", "map3_opened", "trophy2_z",
+                            "collection_open", "lock__1_open", "lock_toufa_open", "lock_to-fa_1_open",
+                            "lock_toufa_1_open_open", "batch", "map3_open\n"})
+        EXPECT_FALSE(LumoLocalManager::isStoredKey(key)) << key;
+}
+
+}  // namespace
