@@ -7,9 +7,13 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "state/LumoData.h"
@@ -65,10 +69,38 @@ void CoinGameView::addPauseButton(std::string_view picture, int z) {
     addChild(menu, z);
 }
 
+void CoinGameView::addOverlayLater(float delay, std::function<CoinGameOverlay*()> make) {
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(delay),
+        engine::CallFunc::create([this, make = std::move(make)] {
+            if (CoinGameOverlay* panel = make())
+                addChild(panel, kOverlayZ);
+        }),
+    }));
+}
+
 std::string clockText(int seconds) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
     return text;
+}
+
+void showClock(engine::Node* label, int seconds) {
+    if (auto* text = dynamic_cast<engine::Label*>(label))
+        text->setString(clockText(seconds));
+}
+
+void addScorePop(engine::Node* layer, std::string_view picture, const engine::Vec2& at) {
+    if (!layer)
+        return;
+    engine::Sprite* plus = engine::Sprite::create(std::string(picture));
+    plus->setPosition(at);
+    layer->addChild(plus);
+    plus->runAction(engine::Sequence::create({
+        engine::Spawn::create({engine::MoveBy::create(0.5f, engine::Vec2(0, 100)),
+                               engine::FadeOut::create(0.5f)}),
+        engine::RemoveSelf::create(),
+    }));
 }
 
 void showNumber(engine::Node* label, int value) {

@@ -18,6 +18,8 @@ class Label;
 
 namespace lumo {
 
+class CoinGameOverlay;
+
 class CoinGameView : public LumoBaseView {
 public:
     // Local z-order of the pause and game-over overlays on the game.
@@ -46,6 +48,8 @@ protected:
     // The pause button: a menu item showing `picture`, at the top right of the window,
     // scaled to fit the window, in a menu at (0, 0) added at local z-order `z`.
     void addPauseButton(std::string_view picture, int z);
+    // After `delay`, builds a panel with `make` and adds it over the game.
+    void addOverlayLater(float delay, std::function<CoinGameOverlay*()> make);
 };
 
 // The game of that number as the selection panel starts it (1 whack-a-mole, 2 catch the
@@ -54,6 +58,10 @@ CoinGameView* createCoinGame(int number);
 
 // "mm:ss", two digits each.
 std::string clockText(int seconds);
+// Shows the countdown on a clock label (does nothing for a missing label).
+void showClock(engine::Node* label, int seconds);
+// A picture on `layer` at `at` that floats up by 100 while it fades out over 0.5 s, then goes.
+void addScorePop(engine::Node* layer, std::string_view picture, const engine::Vec2& at);
 // Shows a number on a label found in a layout (does nothing for a missing label).
 void showNumber(engine::Node* label, int value);
 

@@ -10,7 +10,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/render/Label.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/DaDiShuViewAssets.h"
 
@@ -24,17 +23,6 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
-// A picture that floats up by 100 while it fades out, then goes.
-void addScorePop(engine::Node* layer, std::string_view picture, const engine::Vec2& at) {
-    engine::Sprite* plus = engine::Sprite::create(str(picture));
-    plus->setPosition(at);
-    layer->addChild(plus);
-    plus->runAction(engine::Sequence::create({
-        engine::Spawn::create({engine::MoveBy::create(0.5f, engine::Vec2(0, 100)),
-                               engine::FadeOut::create(0.5f)}),
-        engine::RemoveSelf::create(),
-    }));
-}
 }  // namespace
 
 DaDiShuView* DaDiShuView::create() {
@@ -90,10 +78,9 @@ void DaDiShuView::onChangeTimer() {
         onGameOver();
         return;
     }
-    engine::Node* label =
-        LumoReaderManager::findNode(getUINode(), assets::kMoleTimeNode, assets::kDaDiShuLayout);
-    if (auto* text = dynamic_cast<engine::Label*>(label))
-        text->setString(clockText(countdown_));
+    showClock(LumoReaderManager::findNode(getUINode(), assets::kMoleTimeNode,
+                                          assets::kDaDiShuLayout),
+              countdown_);
 }
 
 void DaDiShuView::onChangeScore() {
@@ -181,16 +168,12 @@ void DaDiShuView::onGameOver() {
         if (engine::Sprite* sprite = mole->getSprite())
             sprite->stopAllActions();
     }
-    runAction(engine::Sequence::create({
-        engine::DelayTime::create(kOverlayDelay),
-        engine::CallFunc::create([this] {
-            DaDiShuGameOverView* panel = DaDiShuGameOverView::create(this);
-            if (!panel)
-                return;
+    addOverlayLater(kOverlayDelay, [this]() -> CoinGameOverlay* {
+        DaDiShuGameOverView* panel = DaDiShuGameOverView::create(this);
+        if (panel)
             panel->onChangeScore(score_);
-            addChild(panel, kOverlayZ);
-        }),
-    }));
+        return panel;
+    });
 }
 
 void DaDiShuView::onPause() {
