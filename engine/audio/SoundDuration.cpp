@@ -1,151 +1,127 @@
 #include "engine/audio/SoundDuration.h"
 
-#include <cstdint>
+#include <mpg123.h>
+#include <sndfile.h>
+
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 namespace engine {
 namespace {
 
-std::uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::optional<double> waveDuration(const unsigned char* data, size_t size) {
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
-        return std::nullopt;
-    }
-    std::uint32_t byteRate = 0;
-    size_t pos = 12;
-    while (pos + 8 <= size) {
-        const unsigned char* chunk = data + pos;
-        const std::uint32_t length = le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && pos + 8 + 16 <= size) {
-            byteRate = le32(chunk + 8 + 8);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (byteRate == 0)
-                return std::nullopt;
-            // A truncated file plays what it holds.
-            const size_t available = size - (pos + 8);
-            const size_t bytes = length < available ? length : available;
-            return static_cast<double>(bytes) / byteRate;
-        }
-        // Chunks are padded to an even length.
-        const size_t next = pos + 8 + static_cast<size_t>(length) + (length & 1);
-        if (next <= pos)
-            break;
-        pos = next;
-    }
-    return std::nullopt;
-}
-
-struct MpegFrame {
-    size_t length = 0;  // bytes, header included
-    int samples = 0;    // per channel
-    int sampleRate = 0;
+// libsndfile reads the bytes through these procedures: a cursor over memory that never
+// moves outside it.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t pos = 0;
 };
 
-// Decodes the 4-byte frame header at p; false when it is not one.
-bool mpegFrame(const unsigned char* p, MpegFrame& out) {
-    if (p[0] != 0xff || (p[1] & 0xe0) != 0xe0)
-        return false;
-    const int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-    const int layer = (p[1] >> 1) & 3;    // 1: III, 2: II, 3: I
-    const int bitrateIndex = p[2] >> 4;
-    const int rateIndex = (p[2] >> 2) & 3;
-    const int padding = (p[2] >> 1) & 1;
-    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
-        return false;
-    }
-    static const int kBitrates[2][3][15] = {
-        // MPEG 1: layer I, II, III
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        // MPEG 2 and 2.5
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
-    static const int kRates[3][3] = {
-        {11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
-    const bool mpeg1 = version == 3;
-    const int layerIndex = 3 - layer;  // 0: I, 1: II, 2: III
-    const int bitrate = kBitrates[mpeg1 ? 0 : 1][layerIndex][bitrateIndex] * 1000;
-    const int rate = kRates[version == 0 ? 0 : (version == 2 ? 1 : 2)][rateIndex];
-    if (layerIndex == 0) {
-        out.samples = 384;
-        out.length = static_cast<size_t>((12 * bitrate / rate + padding) * 4);
-    } else {
-        out.samples = (layerIndex == 2 && !mpeg1) ? 576 : 1152;
-        out.length = static_cast<size_t>(out.samples / 8 * bitrate / rate + padding);
-    }
-    out.sampleRate = rate;
-    return out.length >= 4;
+sf_count_t memoryLength(void* user) {
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size());
 }
 
-// True when the frame only carries an encoder's "Xing"/"Info" header and no audio.
-bool isInfoFrame(const unsigned char* p, size_t length) {
-    for (size_t off = 4; off + 4 <= length && off < 40; ++off) {
-        if (std::memcmp(p + off, "Xing", 4) == 0 || std::memcmp(p + off, "Info", 4) == 0) {
-            return true;
-        }
-    }
-    return false;
+sf_count_t memorySeek(sf_count_t offset, int whence, void* user) {
+    auto* m = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(m->bytes.size());
+    const sf_count_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? size : 0;
+    m->pos = std::clamp<sf_count_t>(base + offset, 0, size);
+    return m->pos;
 }
 
-std::optional<double> mpegDuration(const unsigned char* data, size_t size) {
-    size_t pos = 0;
-    // An ID3v2 tag: "ID3", version, flags, then a 28-bit size in four 7-bit bytes.
-    if (size >= 10 && std::memcmp(data, "ID3", 3) == 0) {
-        const size_t tag = (static_cast<size_t>(data[6] & 0x7f) << 21) | ((data[7] & 0x7f) << 14) |
-                           ((data[8] & 0x7f) << 7) | (data[9] & 0x7f);
-        pos = 10 + tag + ((data[5] & 0x10) ? 10 : 0);
-    }
-    double seconds = 0;
-    int frames = 0;
-    bool first = true;
-    while (pos + 4 <= size) {
-        MpegFrame frame;
-        // A frame counts only when it is followed by another frame or by the end of the
-        // data; anything else is resynchronised byte by byte.
-        if (!mpegFrame(data + pos, frame) || pos + frame.length > size) {
-            ++pos;
-            continue;
-        }
-        MpegFrame next;
-        const size_t after = pos + frame.length;
-        if (after + 4 <= size && !mpegFrame(data + after, next) && frames == 0) {
-            ++pos;
-            continue;
-        }
-        if (!(first && isInfoFrame(data + pos, frame.length))) {
-            seconds += static_cast<double>(frame.samples) / frame.sampleRate;
-            ++frames;
-        }
-        first = false;
-        pos = after;
-    }
-    if (frames == 0)
+sf_count_t memoryRead(void* out, sf_count_t count, void* user) {
+    auto* m = static_cast<MemoryFile*>(user);
+    const auto size = static_cast<sf_count_t>(m->bytes.size());
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, size - m->pos);
+    std::memcpy(out, m->bytes.data() + m->pos, static_cast<size_t>(n));
+    m->pos += n;
+    return n;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t memoryTell(void* user) {
+    return static_cast<MemoryFile*>(user)->pos;
+}
+
+// The playing time of an open sound, or nothing when libsndfile cannot tell it.
+std::optional<double> durationOf(SNDFILE* sound, const SF_INFO& info) {
+    if (!sound)
         return std::nullopt;
+    sf_close(sound);
+    if (info.samplerate <= 0 || info.frames < 0 || info.frames == SF_COUNT_MAX)
+        return std::nullopt;
+    return static_cast<double>(info.frames) / info.samplerate;
+}
+
+std::optional<double> containerDuration(std::string_view bytes) {
+    MemoryFile file{bytes, 0};
+    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    SF_INFO info{};
+    return durationOf(sf_open_virtual(&io, SFM_READ, &info, &file), info);
+}
+
+// libmpg123 reads the bytes through these.
+ssize_t mpegRead(void* user, void* out, size_t count) {
+    return static_cast<ssize_t>(memoryRead(out, static_cast<sf_count_t>(count), user));
+}
+
+off_t mpegSeek(void* user, off_t offset, int whence) {
+    return static_cast<off_t>(memorySeek(offset, whence, user));
+}
+
+// MPEG audio: every frame is parsed (mpg123_scan), so a truncated file counts what it holds
+// and not what its header promised; the encoder's delay and padding are not played.
+std::optional<double> mpegDuration(std::string_view bytes) {
+    std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> mh(mpg123_new(nullptr, nullptr),
+                                                                 mpg123_delete);
+    if (!mh)
+        return std::nullopt;
+    mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    MemoryFile file{bytes, 0};
+    if (mpg123_replace_reader_handle(mh.get(), mpegRead, mpegSeek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(mh.get(), &file) != MPG123_OK)
+        return std::nullopt;
+    std::optional<double> seconds;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_scan(mh.get()) == MPG123_OK &&
+        mpg123_getformat(mh.get(), &rate, &channels, &encoding) == MPG123_OK && rate > 0) {
+        const off_t samples = mpg123_length(mh.get());
+        if (samples > 0)
+            seconds = static_cast<double>(samples) / static_cast<double>(rate);
+    }
+    mpg123_close(mh.get());
     return seconds;
 }
 
 }  // namespace
 
 std::optional<double> soundDurationOfBytes(std::string_view bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 4 && std::memcmp(data, "RIFF", 4) == 0) {
-        return waveDuration(data, bytes.size());
-    }
-    return mpegDuration(data, bytes.size());
+    if (bytes.empty())
+        return std::nullopt;
+    // RIFF WAVE and the other containers libsndfile knows; anything else may be MPEG audio.
+    if (bytes.size() >= 4 && (bytes.starts_with("RIFF") || bytes.starts_with("RIFX") ||
+                              bytes.starts_with("FORM") || bytes.starts_with("OggS") ||
+                              bytes.starts_with("fLaC")))
+        return containerDuration(bytes);
+    return mpegDuration(bytes);
 }
 
 std::optional<double> soundDurationOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
         return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes;
+    char buf[16384];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    std::fclose(f);
     return soundDurationOfBytes(bytes);
 }
 
