@@ -1,7 +1,6 @@
 // Decoding of the pictures that particle files embed: base64 text, optionally gzip'ed,
 // holding a PNG or a TIFF.
 
-#include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "engine/particles/ParticleDescription.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -91,25 +91,11 @@ DecodedImage failWith(std::string* error, const std::string& why) {
 }
 
 DecodedImage decodePng(std::string_view bytes, std::string* error) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
-        return failWith(error, std::string("bad PNG: ") + img.message);
-    if (static_cast<int64_t>(img.width) * img.height > ParticleReader::kMaxPixels ||
-        img.width == 0 || img.height == 0) {
-        png_image_free(&img);
-        return failWith(error, "PNG too large");
-    }
-    img.format = PNG_FORMAT_RGBA;
     DecodedImage out;
-    out.width = static_cast<int>(img.width);
-    out.height = static_cast<int>(img.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) {
-        std::string why = std::string("bad PNG: ") + img.message;
-        png_image_free(&img);
-        return failWith(error, why);
-    }
+    std::string why;
+    if (!decodePNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out.width,
+                   out.height, out.rgba, why, ParticleReader::kMaxPixels))
+        return failWith(error, "bad PNG: " + why);
     return out;
 }
 

@@ -48,9 +48,10 @@ void onPngError(png_structp png, png_const_charp msg) {
 }
 void onPngWarning(png_structp, png_const_charp) {}
 
-// Decodes PNG bytes to straight RGBA rows top to bottom. False with a reason on failure.
-bool decodePng(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out,
-               std::string& error) {
+}  // namespace
+
+bool decodePNG(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out,
+               std::string& error, int64_t maxPixels) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -81,7 +82,8 @@ bool decodePng(const uint8_t* data, size_t size, int& w, int& h, std::vector<uin
     png_uint_32 pw = 0, ph = 0;
     int depth = 0, type = 0;
     png_get_IHDR(png, info, &pw, &ph, &depth, &type, nullptr, nullptr, nullptr);
-    if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide) {
+    if (pw == 0 || ph == 0 || pw > kMaxSide || ph > kMaxSide ||
+        (maxPixels > 0 && static_cast<int64_t>(pw) * ph > maxPixels)) {
         png_error(png, "picture size out of range");
     }
     if (depth == 16)
@@ -113,8 +115,6 @@ bool decodePng(const uint8_t* data, size_t size, int& w, int& h, std::vector<uin
     h = static_cast<int>(ph);
     return true;
 }
-
-}  // namespace
 
 Image* Image::create() {
     return makeRef<Image>();
@@ -170,7 +170,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
     std::string error;
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
-    if (!data || !decodePng(data, size, w, h, pixels, error)) {
+    if (!data || !decodePNG(data, size, w, h, pixels, error)) {
         logError(kTag, "cannot decode \"" + what + "\": " + (data ? error : "no data"));
         return false;
     }

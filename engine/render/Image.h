@@ -63,4 +63,11 @@ private:
     std::string path_;
 };
 
+// The engine's one PNG decoder (pictures, and the pictures particle files embed): PNG bytes
+// to straight RGBA rows top to bottom as Image holds them. False, with the reason in
+// `error`, for bytes that are no PNG or are damaged, or for a picture wider or higher than
+// 16384 pixels or, when `maxPixels` is above 0, with more pixels than that.
+bool decodePNG(const uint8_t* data, size_t size, int& width, int& height,
+               std::vector<uint8_t>& rgba, std::string& error, int64_t maxPixels = 0);
+
 }  // namespace engine

@@ -3,7 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/RefPtr.h"
 #include "engine/particles/ParticleDescription.h"
+#include "engine/render/Image.h"
 
 using namespace engine;
 
@@ -156,4 +159,30 @@ TEST(ParticleDecoding, Base64AndInflate) {
     EXPECT_EQ(inflateData(*raw, 100), "hello");
     EXPECT_FALSE(inflateData(*raw, 3)) << "larger than allowed";
     EXPECT_FALSE(inflateData(raw->substr(0, raw->size() - 6), 100)) << "truncated";
+}
+
+// Pictures embedded in particle files go through the engine's one PNG decoder: the same
+// bytes as a picture file, and the particle reader's own size limit.
+TEST(ParticleReader, EmbeddedPngDecodesLikeAPictureFile) {
+    std::vector<uint8_t> px(7 * 5 * 4);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<uint8_t>(i * 37 + 11);
+    engine::RefPtr<engine::Image> img = engine::Image::createWithRGBA(7, 5, px.data());
+    const std::vector<uint8_t> png = img->encodePNG();
+    const std::string bytes(png.begin(), png.end());
+    std::string error;
+    DecodedImage d = decodeImageBytes(bytes, &error);
+    ASSERT_FALSE(d.empty()) << error;
+    EXPECT_EQ(d.width, 7);
+    EXPECT_EQ(d.height, 5);
+    EXPECT_EQ(d.rgba, px);
+
+    int w = 0, h = 0;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(engine::decodePNG(png.data(), png.size(), w, h, out, error, 34));
+    EXPECT_NE(error.find("size out of range"), std::string::npos) << error;
+    EXPECT_TRUE(engine::decodePNG(png.data(), png.size(), w, h, out, error, 35));
+    EXPECT_FALSE(decodeImageBytes(bytes.substr(0, bytes.size() / 2), &error).rgba.size());
+    EXPECT_NE(error.find("bad PNG"), std::string::npos) << error;
+    engine::AutoreleasePool::getInstance().drain();
 }
