@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/particles/ParticleDescription.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -207,6 +209,31 @@ TEST_F(GeneratorTest, WritesABitmapFontWhoseCellsFitItsPage) {
     EXPECT_EQ(chars, 12);
     EXPECT_GT(base, 0);
     EXPECT_LE(base, lineHeight);
+}
+
+}  // namespace
+
+namespace {
+
+// Particle descriptions are written as XML by an XML library: names that XML must escape
+// come back as they were when the engine reads the file.
+TEST_F(GeneratorTest, WritesParticlesTheEngineReadsBackWithEscapedNames) {
+    recipe("p.json", R"({"particles": [{"file": "fx/<a&b>.plist",
+      "texture": {"file": "fx/<a&b>.png", "size": [8, 8],
+                  "ops": [{"op": "circle", "c": [4, 4], "r": 3, "fill": "#ffffff"}]},
+      "params": {"maxParticles": 12, "duration": 0.25, "startColor": "#ff000080"}}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    const std::string text = readFile(options_.outDir / "fx/<a&b>.plist");
+    EXPECT_NE(text.find("&lt;a&amp;b&gt;.png"), std::string::npos) << text;
+    std::string error;
+    auto d = engine::ParticleReader::parse(text, "fx/<a&b>.plist", &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->textureFileName, "<a&b>.png");
+    EXPECT_EQ(d->maxParticles, 12);
+    EXPECT_FLOAT_EQ(d->duration, 0.25f);
+    EXPECT_TRUE(d->autoRemoveOnFinish);
+    EXPECT_NEAR(d->startColor.a, 128 / 255.0, 1e-3);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <pugixml.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "tools/assetgen/Color.h"
@@ -114,38 +116,47 @@ void writeParticle(const nlohmann::json& item, Package& package) {
     }
     if (values["duration"] < 0 && item.value("burst", true))
         throw std::runtime_error("a burst needs a finite duration");
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n";
-    auto key = [&](const std::string& k) { xml += "\t<key>" + k + "</key>\n"; };
-    key("absolutePosition");
-    xml += "\t<false/>\n";
-    key("autoRemoveOnFinish");
-    xml += values["duration"] >= 0 ? "\t<true/>\n" : "\t<false/>\n";
+    // The property list, written by pugixml so that every name is escaped as XML needs.
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    doc.append_child(pugi::node_doctype)
+        .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
+    pugi::xml_node plist = doc.append_child("plist");
+    plist.append_attribute("version") = "1.0";
+    pugi::xml_node dict = plist.append_child("dict");
+    // Keys in sorted order after the two flags, so the same recipe gives the same bytes.
+    auto entry = [&](const std::string& k, const char* kind, const std::string& text) {
+        dict.append_child("key").text().set(k.c_str());
+        pugi::xml_node v = dict.append_child(kind);
+        if (!text.empty())
+            v.text().set(text.c_str());
+    };
+    entry("absolutePosition", "false", "");
+    entry("autoRemoveOnFinish", values["duration"] >= 0 ? "true" : "false", "");
     std::string config = file.substr(dir(file).size());
     config = config.substr(0, config.rfind('.'));
     values.erase("configName");
-    std::map<std::string, std::string> texts = {
-        {"configName", config},
-        {"textureFileName", texFile.substr(dir(texFile).size())},
-        {"textureImageData", ""}};
-    std::map<std::string, std::string> all;
+    struct Value {
+        const char* kind;
+        std::string text;
+    };
+    std::map<std::string, Value> all;
     for (auto& [k, v] : values)
-        all[k] =
-            kIntegers.count(k)
-                ? "\t<integer>" + std::to_string(static_cast<long>(std::lround(v))) + "</integer>\n"
-                : "\t<real>" + real(v) + "</real>\n";
-    for (auto& [k, v] : texts)
-        all[k] = "\t<string>" + v + "</string>\n";
-    all["positionType"] = "\t<integer>0</integer>\n";
-    all["yCoordFlipped"] = "\t<integer>1</integer>\n";
-    for (auto& [k, v] : all) {
-        key(k);
-        xml += v;
-    }
-    xml += "</dict>\n</plist>\n";
+        all[k] = kIntegers.count(k)
+                     ? Value{"integer", std::to_string(static_cast<long>(std::lround(v)))}
+                     : Value{"real", real(v)};
+    all["configName"] = {"string", config};
+    all["textureFileName"] = {"string", texFile.substr(dir(texFile).size())};
+    all["textureImageData"] = {"string", ""};
+    all["positionType"] = {"integer", "0"};
+    all["yCoordFlipped"] = {"integer", "1"};
+    for (auto& [k, v] : all)
+        entry(k, v.kind, v.text);
+    std::ostringstream xml;
+    doc.save(xml, "\t", pugi::format_default, pugi::encoding_utf8);
     cairo_surface_t* s = renderPicture(tex);
     try {
         package.writePng(texFile, s);
@@ -154,7 +165,7 @@ void writeParticle(const nlohmann::json& item, Package& package) {
         throw;
     }
     cairo_surface_destroy(s);
-    package.writeBytes(file, xml);
+    package.writeBytes(file, xml.str());
 }
 
 }  // namespace assetgen

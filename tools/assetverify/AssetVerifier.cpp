@@ -13,6 +13,7 @@
 #include "app/ShellAssets.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/particles/ParticleDescription.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -229,11 +230,18 @@ private:
             if (const engine::LayoutDescription* doc = layout(name))
                 followLayoutNode(name, doc->root);
         } else if (name.ends_with(".plist")) {
-            static const std::regex tex("<key>textureFileName</key>\\s*<string>([^<]*)</string>");
-            std::smatch m;
-            std::string text = readAll(root_ / name);
-            if (std::regex_search(text, m, tex) && !m[1].str().empty())
-                needRelative(dir + m[1].str(), name);
+            // Read as the engine reads it; a picture embedded in the file needs no other.
+            std::string error;
+            std::optional<engine::ParticleDescription> particle;
+            {
+                engine::QuietLog quiet;
+                particle = engine::ParticleReader::parse(readAll(root_ / name), name, &error);
+            }
+            if (!particle)
+                report_.missing.push_back(name + ": not a readable particle description: " +
+                                          error);
+            else if (particle->embeddedTexture.empty() && !particle->textureFileName.empty())
+                needRelative(dir + particle->textureFileName, name);
         } else if (name.ends_with(".fnt")) {
             static const std::regex page("page id=\\d+ file=\"([^\"]*)\"");
             std::string text = readAll(root_ / name);
