@@ -237,3 +237,30 @@ TEST_F(GeneratorTest, WritesParticlesTheEngineReadsBackWithEscapedNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Icons are shapes in the recipes: a picture draws one by name, a wrong shape or a second
+// icon of one name is an error naming the recipe.
+TEST_F(GeneratorTest, DrawsIconsFromTheirRecipes) {
+    recipe("icons.json", R"({"icons": [
+      {"name": "dot", "shapes": [{"shape": "circle", "c": [0.5, 0.5], "r": 0.4}]},
+      {"name": "blob", "shapes": [{"shape": "cloud", "c": [0.5, 0.5]}]}]})");
+    recipe("p.json", R"({"pictures": [
+      {"file": "a.png", "size": [20, 20], "ops": [{"op": "icon", "name": "dot", "rect": [0, 0, 20, 20], "color": "#ff0000"}]},
+      {"file": "b.png", "size": [20, 20], "ops": [{"op": "icon", "name": "blob", "rect": [0, 0, 20, 20]}]},
+      {"file": "c.png", "size": [20, 20], "ops": [{"op": "icon", "name": "gone", "rect": [0, 0, 20, 20]}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("recipes/p.json: pictures[1]"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("unknown icon shape \"cloud\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("unknown icon \"gone\""), std::string::npos) << r.errors[1];
+    ASSERT_TRUE(fs::is_regular_file(options_.outDir / "a.png"));
+
+    recipe("more.json", R"({"icons": [{"name": "dot", "shapes": []}]})");
+    r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "recipes/more.json: icons[0]: icon \"dot\" is defined twice");
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "tools/assetgen/LayoutCheck.h"
 #include "tools/assetgen/Package.h"
+#include "tools/assetgen/Painter.h"
 #include "tools/assetgen/Recipes.h"
 #include "tools/assetgen/Writers.h"
 
@@ -86,6 +87,19 @@ GeneratorResult generate(const GeneratorOptions& options) {
         }
         return std::nullopt;
     };
+
+    // Icons are drawn into whichever pictures name them, so all of them are known first.
+    std::map<std::string, json> icons;
+    for (const auto& r : recipes) {
+        if (r.kind != "icon")
+            continue;
+        const std::string name = r.item["name"].get<std::string>();
+        if (!icons.emplace(name, r.item).second)
+            result.errors.push_back(r.origin + ": icon \"" + name + "\" is defined twice");
+    }
+    if (!result.errors.empty())
+        return result;
+    setIcons(std::move(icons));
 
     // Stale files are only ever removed from a folder this generator made.
     const bool owned = !fs::exists(options.outDir) || fs::is_empty(options.outDir) ||

@@ -288,21 +288,7 @@ void polyPath(cairo_t* cr, const json& pts, bool close) {
         cairo_close_path(cr);
 }
 
-// ---- icons: unit-square paths, filled with the icon colour and outlined darker -------------
-
-using UnitPath = std::function<void(cairo_t*)>;
-
-void upoly(cairo_t* cr, std::initializer_list<std::pair<double, double>> pts) {
-    bool first = true;
-    for (auto [x, y] : pts) {
-        if (first)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-        first = false;
-    }
-    cairo_close_path(cr);
-}
+// ---- icons: unit-square shapes from the icon recipes, filled and outlined darker ----------
 
 void ucircle(cairo_t* cr, double x, double y, double r, bool reverse = false) {
     cairo_new_sub_path(cr);
@@ -312,239 +298,117 @@ void ucircle(cairo_t* cr, double x, double y, double r, bool reverse = false) {
         cairo_arc(cr, x, y, r, 0, 2 * kPi);
 }
 
+std::pair<double, double> pairOf(const json& j, const char* key) {
+    const json& v = j.at(key);
+    return {v.at(0).get<double>(), v.at(1).get<double>()};
+}
+
 // A thick stroke turned into a fillable quad, so icons stay single filled shapes.
 void ubar(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
     double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
     double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    upoly(cr, {{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}});
+    cairo_move_to(cr, x0 + nx, y0 + ny);
+    cairo_line_to(cr, x1 + nx, y1 + ny);
+    cairo_line_to(cr, x1 - nx, y1 - ny);
+    cairo_line_to(cr, x0 - nx, y0 - ny);
+    cairo_close_path(cr);
 }
 
-void noteShape(cairo_t* cr) {
-    ellipsePath(cr, 0.3, 0.74, 0.14, 0.11);
-    ellipsePath(cr, 0.72, 0.64, 0.14, 0.11);
-    upoly(cr, {{0.36, 0.74}, {0.36, 0.24}, {0.44, 0.24}, {0.44, 0.74}});
-    upoly(cr, {{0.78, 0.64}, {0.78, 0.14}, {0.86, 0.14}, {0.86, 0.64}});
-    upoly(cr, {{0.36, 0.24}, {0.86, 0.12}, {0.86, 0.26}, {0.36, 0.38}});
+void ubar(cairo_t* cr, const json& bar) {
+    auto [x0, y0] = pairOf(bar, "from");
+    auto [x1, y1] = pairOf(bar, "to");
+    ubar(cr, x0, y0, x1, y1, bar.at("width").get<double>());
 }
 
-const std::map<std::string, UnitPath>& icons() {
-    static const std::map<std::string, UnitPath> table = {
-        {"home",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.08, 0.5},
-                        {0.5, 0.1},
-                        {0.92, 0.5},
-                        {0.8, 0.5},
-                        {0.8, 0.88},
-                        {0.58, 0.88},
-                        {0.58, 0.64},
-                        {0.42, 0.64},
-                        {0.42, 0.88},
-                        {0.2, 0.88},
-                        {0.2, 0.5}});
-         }},
-        {"map",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.08, 0.22},
-                        {0.36, 0.12},
-                        {0.64, 0.22},
-                        {0.92, 0.12},
-                        {0.92, 0.78},
-                        {0.64, 0.88},
-                        {0.36, 0.78},
-                        {0.08, 0.88}});
-         }},
-        {"next",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.12, 0.38},
-                        {0.5, 0.38},
-                        {0.5, 0.14},
-                        {0.9, 0.5},
-                        {0.5, 0.86},
-                        {0.5, 0.62},
-                        {0.12, 0.62}});
-         }},
-        {"back",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.88, 0.38},
-                        {0.5, 0.38},
-                        {0.5, 0.14},
-                        {0.1, 0.5},
-                        {0.5, 0.86},
-                        {0.5, 0.62},
-                        {0.88, 0.62}});
-         }},
-        {"play",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.3, 0.15}, {0.86, 0.5}, {0.3, 0.85}});
-         }},
-        {"gear",
-         [](cairo_t* cr) {
-             const int teeth = 8;
-             cairo_new_sub_path(cr);
-             for (int i = 0; i < teeth * 4; ++i) {
-                 double a = i * 2 * kPi / (teeth * 4);
-                 double r = (i % 4 < 2) ? 0.46 : 0.34;
-                 cairo_line_to(cr, 0.5 + r * std::cos(a), 0.5 + r * std::sin(a));
-             }
-             cairo_close_path(cr);
-             ucircle(cr, 0.5, 0.5, 0.14, true);
-         }},
-        {"close",
-         [](cairo_t* cr) {
-             ubar(cr, 0.2, 0.2, 0.8, 0.8, 0.2);
-             ubar(cr, 0.8, 0.2, 0.2, 0.8, 0.2);
-         }},
-        {"note", [](cairo_t* cr) { noteShape(cr); }},
-        {"camera",
-         [](cairo_t* cr) {
-             roundedRectPath(cr, 0.08, 0.3, 0.84, 0.56, 0.1);
-             roundedRectPath(cr, 0.34, 0.18, 0.32, 0.16, 0.05);
-             ucircle(cr, 0.5, 0.58, 0.18, true);
-             ucircle(cr, 0.5, 0.58, 0.1);
-         }},
-        {"more",
-         [](cairo_t* cr) {
-             roundedRectPath(cr, 0.12, 0.12, 0.33, 0.33, 0.08);
-             roundedRectPath(cr, 0.55, 0.12, 0.33, 0.33, 0.08);
-             roundedRectPath(cr, 0.12, 0.55, 0.33, 0.33, 0.08);
-             roundedRectPath(cr, 0.55, 0.55, 0.33, 0.33, 0.08);
-         }},
-        {"heart",
-         [](cairo_t* cr) {
-             cairo_move_to(cr, 0.5, 0.88);
-             cairo_curve_to(cr, 0.1, 0.6, 0.02, 0.35, 0.2, 0.2);
-             cairo_curve_to(cr, 0.34, 0.1, 0.48, 0.18, 0.5, 0.3);
-             cairo_curve_to(cr, 0.52, 0.18, 0.66, 0.1, 0.8, 0.2);
-             cairo_curve_to(cr, 0.98, 0.35, 0.9, 0.6, 0.5, 0.88);
-             cairo_close_path(cr);
-         }},
-        {"album",
-         [](cairo_t* cr) {
-             roundedRectPath(cr, 0.16, 0.1, 0.68, 0.8, 0.08);
-             starPath(cr, 0.54, 0.5, 0.22, 0.1, 5, 0);
-             cairo_new_sub_path(cr);  // the star is a hole: drawn the other way round
-         }},
-        {"star", [](cairo_t* cr) { starPath(cr, 0.5, 0.54, 0.46, 0.2, 5, 0); }},
-        {"trophy",
-         [](cairo_t* cr) {
-             cairo_move_to(cr, 0.24, 0.12);
-             cairo_line_to(cr, 0.76, 0.12);
-             cairo_curve_to(cr, 0.76, 0.5, 0.62, 0.6, 0.56, 0.62);
-             cairo_line_to(cr, 0.56, 0.74);
-             cairo_line_to(cr, 0.7, 0.74);
-             cairo_line_to(cr, 0.7, 0.88);
-             cairo_line_to(cr, 0.3, 0.88);
-             cairo_line_to(cr, 0.3, 0.74);
-             cairo_line_to(cr, 0.44, 0.74);
-             cairo_line_to(cr, 0.44, 0.62);
-             cairo_curve_to(cr, 0.38, 0.6, 0.24, 0.5, 0.24, 0.12);
-             cairo_close_path(cr);
-             ucircle(cr, 0.2, 0.28, 0.1);
-             ucircle(cr, 0.8, 0.28, 0.1);
-         }},
-        {"lock",
-         [](cairo_t* cr) {
-             cairo_new_sub_path(cr);
-             cairo_arc(cr, 0.5, 0.4, 0.24, kPi, 2 * kPi);
-             cairo_line_to(cr, 0.74, 0.5);
-             cairo_line_to(cr, 0.62, 0.5);
-             cairo_line_to(cr, 0.62, 0.4);
-             cairo_arc_negative(cr, 0.5, 0.4, 0.12, 2 * kPi, kPi);
-             cairo_line_to(cr, 0.38, 0.5);
-             cairo_line_to(cr, 0.26, 0.5);
-             cairo_close_path(cr);
-             roundedRectPath(cr, 0.18, 0.46, 0.64, 0.44, 0.08);
-         }},
-        {"shield",
-         [](cairo_t* cr) {
-             cairo_move_to(cr, 0.5, 0.08);
-             cairo_curve_to(cr, 0.64, 0.16, 0.76, 0.18, 0.86, 0.18);
-             cairo_curve_to(cr, 0.86, 0.58, 0.72, 0.8, 0.5, 0.92);
-             cairo_curve_to(cr, 0.28, 0.8, 0.14, 0.58, 0.14, 0.18);
-             cairo_curve_to(cr, 0.24, 0.18, 0.36, 0.16, 0.5, 0.08);
-             cairo_close_path(cr);
-         }},
-        {"check",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.12, 0.52},
-                        {0.26, 0.38},
-                        {0.42, 0.54},
-                        {0.76, 0.18},
-                        {0.9, 0.32},
-                        {0.42, 0.82}});
-         }},
-        {"gamepad",
-         [](cairo_t* cr) {
-             roundedRectPath(cr, 0.06, 0.28, 0.88, 0.46, 0.22);
-             upoly(cr, {{0.22, 0.46},
-                        {0.22, 0.56},
-                        {0.28, 0.56},
-                        {0.28, 0.62},
-                        {0.34, 0.62},
-                        {0.34, 0.56},
-                        {0.4, 0.56},
-                        {0.4, 0.46},
-                        {0.34, 0.46},
-                        {0.34, 0.4},
-                        {0.28, 0.4},
-                        {0.28, 0.46}});
-             ucircle(cr, 0.68, 0.44, 0.05, true);
-             ucircle(cr, 0.76, 0.56, 0.05, true);
-         }},
-        {"apple",
-         [](cairo_t* cr) {
-             cairo_move_to(cr, 0.5, 0.3);
-             cairo_curve_to(cr, 0.7, 0.18, 0.92, 0.3, 0.88, 0.56);
-             cairo_curve_to(cr, 0.84, 0.8, 0.66, 0.94, 0.5, 0.86);
-             cairo_curve_to(cr, 0.34, 0.94, 0.16, 0.8, 0.12, 0.56);
-             cairo_curve_to(cr, 0.08, 0.3, 0.3, 0.18, 0.5, 0.3);
-             cairo_close_path(cr);
-             ellipsePath(cr, 0.62, 0.14, 0.12, 0.06);
-         }},
-        {"bottle",
-         [](cairo_t* cr) {
-             upoly(cr, {{0.42, 0.06},
-                        {0.58, 0.06},
-                        {0.58, 0.28},
-                        {0.74, 0.42},
-                        {0.74, 0.9},
-                        {0.26, 0.9},
-                        {0.26, 0.42},
-                        {0.42, 0.28}});
-         }},
-        {"mole",
-         [](cairo_t* cr) {
-             cairo_move_to(cr, 0.1, 0.9);
-             cairo_curve_to(cr, 0.1, 0.3, 0.3, 0.12, 0.5, 0.12);
-             cairo_curve_to(cr, 0.7, 0.12, 0.9, 0.3, 0.9, 0.9);
-             cairo_close_path(cr);
-             ucircle(cr, 0.38, 0.42, 0.06, true);
-             ucircle(cr, 0.62, 0.42, 0.06, true);
-         }},
-        {"info",
-         [](cairo_t* cr) {
-             ucircle(cr, 0.5, 0.2, 0.1);
-             roundedRectPath(cr, 0.4, 0.38, 0.2, 0.52, 0.06);
-         }},
-    };
+// A contour of lines and arcs (degrees, clockwise in y-down space; arcBack the other way).
+void contourPath(cairo_t* cr, const json& steps) {
+    cairo_new_sub_path(cr);
+    for (const auto& step : steps) {
+        const std::string what = step.at(0).get<std::string>();
+        auto n = [&](size_t i) { return step.at(i).get<double>(); };
+        auto angle = [&](size_t i) { return kPi * (n(i) / 180); };
+        if (what == "line")
+            cairo_line_to(cr, n(1), n(2));
+        else if (what == "arc")
+            cairo_arc(cr, n(1), n(2), n(3), angle(4), angle(5));
+        else if (what == "arcBack")
+            cairo_arc_negative(cr, n(1), n(2), n(3), angle(4), angle(5));
+        else if (what == "close")
+            cairo_close_path(cr);
+        else
+            throw std::runtime_error("contour: unknown step \"" + what + "\"");
+    }
+}
+
+void iconShape(cairo_t* cr, const json& s) {
+    const std::string shape = s.at("shape").get<std::string>();
+    if (shape == "poly") {
+        polyPath(cr, s.at("pts"), true);
+    } else if (shape == "circle") {
+        auto [x, y] = pairOf(s, "c");
+        ucircle(cr, x, y, s.at("r").get<double>(), s.value("hole", false));
+    } else if (shape == "bar") {
+        ubar(cr, s);
+    } else if (shape == "ellipse") {
+        auto [x, y] = pairOf(s, "c");
+        auto [rx, ry] = pairOf(s, "r");
+        ellipsePath(cr, x, y, rx, ry);
+    } else if (shape == "rrect") {
+        const json& r = s.at("rect");
+        roundedRectPath(cr, r.at(0).get<double>(), r.at(1).get<double>(), r.at(2).get<double>(),
+                        r.at(3).get<double>(), s.at("r").get<double>());
+    } else if (shape == "star") {
+        auto [x, y] = pairOf(s, "c");
+        auto [outer, inner] = pairOf(s, "r");
+        starPath(cr, x, y, outer, inner, s.at("points").get<int>(), s.value("rotation", 0.0));
+    } else if (shape == "gear") {
+        auto [x, y] = pairOf(s, "c");
+        auto [outer, inner] = pairOf(s, "r");
+        const int teeth = s.at("teeth").get<int>();
+        cairo_new_sub_path(cr);
+        for (int i = 0; i < teeth * 4; ++i) {
+            double a = i * 2 * kPi / (teeth * 4);
+            double r = (i % 4 < 2) ? outer : inner;
+            cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+    } else if (shape == "path") {
+        svgPath(cr, s.at("d").get<std::string>());
+    } else if (shape == "contour") {
+        contourPath(cr, s.at("steps"));
+    } else {
+        throw std::runtime_error("unknown icon shape \"" + shape + "\"");
+    }
+}
+
+std::map<std::string, json>& iconTable() {
+    static std::map<std::string, json> table;
     return table;
 }
 
 }  // namespace
 
+void setIcons(std::map<std::string, nlohmann::json> icons) {
+    iconTable() = std::move(icons);
+}
+
 void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
               const Rgba& c) {
-    if (name == "noteoff") {  // the note with a red bar across: sound is off
-        drawIcon(cr, "note", x, y, w, h, c);
+    auto it = iconTable().find(name);
+    if (it == iconTable().end())
+        throw std::runtime_error("unknown icon \"" + name + "\"");
+    const json& icon = it->second;
+    if (icon.contains("like")) {  // another icon with a bar across, e.g. the sound turned off
+        drawIcon(cr, icon["like"].get<std::string>(), x, y, w, h, c);
+        const json& strike = icon.at("strike");
         cairo_save(cr);
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, w, h);
-        ubar(cr, 0.12, 0.12, 0.88, 0.88, 0.12);
+        ubar(cr, strike);
         cairo_restore(cr);
-        setSource(cr, parseColor("#e5484d"));
+        setSource(cr, parseColor(strike.value("fill", "#e5484d")));
         cairo_fill_preserve(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_set_line_width(cr, std::max(1.5, w * 0.03));
@@ -552,19 +416,17 @@ void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w
         cairo_restore(cr);
         return;
     }
-    auto it = icons().find(name);
-    if (it == icons().end())
-        throw std::runtime_error("unknown icon \"" + name + "\"");
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, w, h);
-    it->second(cr);
+    for (const auto& shape : icon.at("shapes"))
+        iconShape(cr, shape);
     cairo_restore(cr);  // the path stays, in picture pixels
-    // Most icons are unions of shapes with holes cut by reversed paths; the two whose holes
+    // Most icons are unions of shapes with holes cut by reversed paths; those whose holes
     // are drawn the same way round as their outline use the even-odd rule.
-    if (name == "album" || name == "gamepad")
+    if (icon.value("evenOdd", false))
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     setSource(cr, c);
     cairo_fill_preserve(cr);

@@ -6,6 +6,7 @@
 // Coordinates are picture pixels, origin at the top left, y down (cairo's own space).
 #include <cairo.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -33,7 +34,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
               double rotationDeg);
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
               const Rgba& fill, const Rgba* outline, double outlineWidth);
+// Draws the icon `name` into the box x, y, w, h. Icons come from the "icons" section of the
+// recipes (assets/recipes/icons.json), handed over by the generator; an unknown name throws.
 void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
               const Rgba& color);
+void setIcons(std::map<std::string, nlohmann::json> icons);
 
 }  // namespace assetgen

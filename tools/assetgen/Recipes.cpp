@@ -52,6 +52,10 @@ std::vector<std::string> outputsOf(const std::string& kind, const json& item,
         std::string dir = need(item, "dir", origin), name = need(item, "name", origin);
         return {dir + "/" + name + ".json", dir + "/texture.json", dir + "/texture.png"};
     }
+    if (kind == "icon") {
+        need(item, "name", origin);
+        return {};  // drawn into the pictures that show it
+    }
     std::string file = need(item, "file", origin);
     if (kind == "particle") {
         if (!item.contains("texture") || !item["texture"].is_object())
@@ -65,7 +69,8 @@ std::vector<std::string> outputsOf(const std::string& kind, const json& item,
 
 const std::map<std::string, std::string> kSections = {
     {"pictures", "picture"},   {"particles", "particle"}, {"fonts", "font"},
-    {"skeletons", "skeleton"}, {"sounds", "sound"},       {"copies", "copy"}};
+    {"skeletons", "skeleton"}, {"sounds", "sound"},       {"copies", "copy"},
+    {"icons", "icon"}};
 
 }  // namespace
 
