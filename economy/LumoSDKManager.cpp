@@ -2,6 +2,8 @@
 
 #include "app/GameEntry.h"
 #include "app/LumoSoundManager.h"
+#include "economy/LumoLockManager.h"
+#include "economy/MiniStoreView.h"
 #include "engine/bridge/Bridge.h"
 #include "state/LumoData.h"
 
@@ -30,10 +32,10 @@ void LumoSDKManager::showAmobInterstial() {
     callHost("showAdmobInterstitialAdJNI");
 }
 
-void LumoSDKManager::showRewardVideo() {
+bool LumoSDKManager::showRewardVideo() {
     LumoSoundManager::getInstance()->onStopBgSoundAD();
     LumoData::getInstance()->setRewardVideoSuccess(false);
-    callHost("showRewardVideoJNI");
+    return engine::Bridge::get().callVoid(kHostHelperClass, "showRewardVideoJNI");
 }
 
 void LumoSDKManager::showExit() {
@@ -71,13 +73,14 @@ bool LumoSDKManager::isRewardVideoLoader() {
 
 void LumoSDKManager::onRewardVideoSuccess() {
     LumoData::getInstance()->setRewardVideoSuccess(true);
-    // The lock badges switch to the video picture here once the item locks exist.
+    LumoLockManager::getInstance()->changeLockIcon();
 }
 
 void LumoSDKManager::onRewardVideoClose() {
     LumoSoundManager::getInstance()->onPlayBgSoundAD();
-    // The lock manager (pending item) and the open store panel (step gate) are credited here
-    // once they exist.
+    LumoLockManager::getInstance()->onRewardVideoClose();
+    if (auto* store = dynamic_cast<MiniStoreView*>(LumoData::getInstance()->getRewardVideoStepView()))
+        store->onRewardVideoCloseCallBack();
 }
 
 }  // namespace lumo

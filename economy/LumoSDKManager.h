@@ -16,7 +16,8 @@ public:
     static void showCBInterstial();    // "showChartBoostJNI"
     static void showAmobInterstial();  // "showAdmobInterstitialAdJNI"
     // "showRewardVideoJNI": pauses the music for the ad and clears the video-ready flag.
-    static void showRewardVideo();
+    // False when the host has no such method: no video plays, and none will close.
+    static bool showRewardVideo();
     static void showExit();        // "showExit"
     static void showCommon();      // "showCommon"
     static void onCommon();        // "onCommon"
@@ -34,6 +35,9 @@ public:
     static bool isRewardVideoLoader();
 
     // The host's notifications, run on the main thread (the JNI exports queue them there).
+    // Ready: the flag is set and the lock badges switch to the video picture. Closed: the
+    // music comes back, the pending locked item opens and the store gate on screen counts
+    // the video.
     static void onRewardVideoSuccess();
     static void onRewardVideoClose();
 };

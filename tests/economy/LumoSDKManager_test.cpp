@@ -27,7 +27,7 @@ TEST_F(SDKManagerTest, EveryRequestCallsItsHostMethod) {
         {&LumoSDKManager::hideBanner, "hideAdmobJNI"},
         {&LumoSDKManager::showCBInterstial, "showChartBoostJNI"},
         {&LumoSDKManager::showAmobInterstial, "showAdmobInterstitialAdJNI"},
-        {&LumoSDKManager::showRewardVideo, "showRewardVideoJNI"},
+        {[] { EXPECT_TRUE(LumoSDKManager::showRewardVideo()); }, "showRewardVideoJNI"},
         {&LumoSDKManager::showExit, "showExit"},
         {&LumoSDKManager::showCommon, "showCommon"},
         {&LumoSDKManager::onCommon, "onCommon"},
@@ -62,7 +62,7 @@ TEST_F(SDKManagerTest, BannerFlagMirrorsTheLastRequest) {
 TEST_F(SDKManagerTest, MissingHostMethodsAreSkippedSilently) {
     engine::Bridge::install(std::make_unique<engine::NullBridge>());
     LumoSDKManager::showBanner();
-    LumoSDKManager::showRewardVideo();
+    EXPECT_FALSE(LumoSDKManager::showRewardVideo());  // the lock manager stops waiting
     LumoSDKManager::onYinSiZhengCe();
     EXPECT_EQ(LumoSDKManager::getSDPictures(), std::nullopt);
     EXPECT_TRUE(LumoData::getInstance()->getBannerVisible());  // the flag still follows
