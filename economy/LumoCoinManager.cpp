@@ -2,6 +2,7 @@
 
 #include "app/LumoUiLayer.h"
 #include "economy/StoreDialogs.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Settings.h"
 #include "state/LumoData.h"
 #include "state/LumoLocalManager.h"
@@ -9,7 +10,8 @@
 namespace lumo {
 
 LumoCoinManager* LumoCoinManager::getInstance() {
-    static LumoCoinManager* instance = new LumoCoinManager();  // never destroyed
+    static LumoCoinManager* instance =  // never destroyed
+        engine::withReset("LumoCoinManager", new LumoCoinManager(), &LumoCoinManager::reset);
     return instance;
 }
 

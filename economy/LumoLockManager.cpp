@@ -12,6 +12,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/Settings.h"
 #include "framework/LumoListIconView.h"
 #include "state/LumoData.h"
@@ -85,7 +86,8 @@ void addBadge(engine::Node* item, float y) {
 }  // namespace
 
 LumoLockManager* LumoLockManager::getInstance() {
-    static LumoLockManager* instance = new LumoLockManager();  // never destroyed
+    static LumoLockManager* instance =  // never destroyed
+        engine::withReset("LumoLockManager", new LumoLockManager(), &LumoLockManager::reset);
     if (!instance->built_) {
         instance->built_ = true;
         instance->onInitLock();

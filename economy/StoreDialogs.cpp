@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/GameViews.h"
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
@@ -21,28 +22,13 @@ namespace lumo {
 // ---- the modal base -------------------------------------------------------------------
 
 void LumoModalView::onEnter() {
-    auto& dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listener_)
-        dispatcher.removeListener(listener_);
-    listener_ = engine::TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    dispatcher.addListenerWithFixedPriority(listener_, kTouchPriority, this);
+    touches_.listen(this, kTouchPriority);
     // Not the base view's scene-graph listener: the dialog is asked before everything.
     engine::Node::onEnter();
 }
 
 void LumoModalView::onExit() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    touches_.stop();
     engine::Node::onExit();
 }
 
@@ -105,18 +91,8 @@ void LumoModalView::close() {
 
 // ---- shared helpers ---------------------------------------------------------------------
 
-namespace {
-SelectGameFactory gSelectGame;
-}
-
-void setSelectGameFactory(SelectGameFactory factory) {
-    gSelectGame = std::move(factory);
-}
-
 void addSelectGameView() {
-    if (!gSelectGame)
-        return;
-    if (engine::Node* view = gSelectGame())
+    if (engine::Node* view = engine::ViewRegistry::make(views::kSelectGameView))
         LumoUiLayer::getInstance()->addChild(view);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/LumoBaseView.h"
+#include "engine/input/TouchTaker.h"
 
 namespace lumo {
 
@@ -46,7 +47,7 @@ protected:
 
 private:
     std::vector<std::pair<std::string, engine::Node*>> buttons_;  // children of the UI node
-    std::shared_ptr<engine::TouchListener> listener_;
+    engine::TouchTaker touches_;
 };
 
 class BuyView : public LumoModalView {
@@ -118,10 +119,8 @@ protected:
     VideoLoadingView() = default;
 };
 
-// The mini-game selection, which the hub makes; the store's "minigame" buttons open it on
-// the UI layer. Without a factory they only close their dialog.
-using SelectGameFactory = std::function<engine::Node*()>;
-void setSelectGameFactory(SelectGameFactory factory);
+// Opens the mini-game selection on the UI layer (the store's "minigame" buttons); nothing
+// when the game has no selection panel.
 void addSelectGameView();
 // Sets the label's text (a bitmap-font or text label) and the bar's percent.
 void setLabelNumber(engine::Node* label, int value);

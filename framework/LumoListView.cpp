@@ -175,20 +175,7 @@ void LumoListView::onListVisible(bool show) {
 }
 
 void LumoListView::onEnter() {
-    auto& dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listener_)
-        dispatcher.removeListener(listener_);
-    listener_ = engine::TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    dispatcher.addListenerWithFixedPriority(listener_, kTouchPriority, this);
+    touches_.listen(this, kTouchPriority);
     if (engine::Node* ui = getUINode())
         listPosition_ = ui->getPosition();
     // Not the base view's enter: the list listens at its own priority and needs no tick.
@@ -196,9 +183,7 @@ void LumoListView::onEnter() {
 }
 
 void LumoListView::onExit() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    touches_.stop();
     engine::Node::onExit();
 }
 

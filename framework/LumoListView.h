@@ -16,6 +16,7 @@
 
 #include "app/LumoBaseView.h"
 #include "engine/core/RefPtr.h"
+#include "engine/input/TouchTaker.h"
 #include "engine/ui/TableView.h"
 #include "framework/LumoListIconView.h"
 
@@ -113,7 +114,7 @@ private:
     engine::Vec2 touchStart_;  // window pixels
     bool dragging_ = false;
     LIST_DIRECTION direction_ = LIST_DIRECTION::Vertical;
-    std::shared_ptr<engine::TouchListener> listener_;
+    engine::TouchTaker touches_;
     LumoListIconView* selected_ = nullptr;  // one of icons_, or null
     bool isDroped_ = false;
 };

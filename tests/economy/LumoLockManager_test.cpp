@@ -4,6 +4,7 @@
 
 #include "economy/LockView.h"
 #include "economy/LumoSDKManager.h"
+#include "app/GameViews.h"
 #include "app/LumoMain.h"
 #include "app/LumoSoundManager.h"
 #include "engine/scene/Sprite.h"
@@ -92,10 +93,10 @@ TEST_F(LockTest, BadgesFollowTheVideoReadiness) {
 
 TEST_F(LockTest, NineCoinsLeadFromThePurchaseToTheNotEnoughDialogAndTheGames) {
     int gamesOpened = 0;
-    setSelectGameFactory([&gamesOpened] {
+    engine::ViewRegistry::set(views::kSelectGameView, engine::ViewRegistry::Factory<>([&gamesOpened] {
         ++gamesOpened;
         return engine::Node::create();
-    });
+    }));
     setCoins(9);
     LumoListIconView* icon = addIcon("icon_toufa", 4);
     locks()->onClickIconLock(icon);
@@ -112,7 +113,6 @@ TEST_F(LockTest, NineCoinsLeadFromThePurchaseToTheNotEnoughDialogAndTheGames) {
     EXPECT_TRUE(icon->getIsLock());
     EXPECT_EQ(coins(), 9);
     EXPECT_FALSE(store_->getBool("lock_icon_toufa_4_open"));
-    setSelectGameFactory(nullptr);
 }
 
 TEST_F(LockTest, TenCoinsBuyTheItemAndTheUnlockIsStoredWithTheCoins) {
