@@ -39,7 +39,8 @@ protected:
             {"type":"layout","name":"bar","file":"bar.csb"}]}})");
         write("bar.csb", R"({"format":"lumo-layout","version":1,
           "root":{"type":"node","children":[{"type":"node","name":"close","tag":7}]}})");
-        write("f.fnt", "info face=\"x\"\npage id=0 file=\"f.png\"\n");
+        write("f.fnt",
+              "info face=\"x\"\ncommon lineHeight=10 base=8 pages=1\npage id=0 file=\"f.png\"\n");
         write("f.png", "x");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -154,8 +155,11 @@ TEST_F(AssetVerifierTest, ReportsDamagedFilesWithoutStopping) {
           R"({"armature":[{"skin":[{"slot":[3,{"name":1,"display":[2]}]}]}]})");
     write("dragonbone/a/texture.json", R"({"imagePath":7,"SubTexture":[1,{"name":2}]})");
     write("dragonbone/a/texture.png", "x");
+    write("bad.fnt", "page id=0 file=\"f.png\"\n");
+    write("bad.plist", "<plist><dict><key>duration</key><string>x</string></dict></plist>");
     static constexpr std::string_view files[] = {"dragonbone/a/a.json",
-                                                 "dragonbone/a/texture.json"};
+                                                 "dragonbone/a/texture.json", "bad.fnt",
+                                                 "bad.plist"};
     static constexpr NodeNeed nodes[] = {{"step", 1}, {"bar/close", 7}};
     static constexpr LayoutNeed layouts[] = {{"map.csb", nodes, true}};
     ScreenNeeds screen{"MapView", files, layouts};
@@ -163,6 +167,9 @@ TEST_F(AssetVerifierTest, ReportsDamagedFilesWithoutStopping) {
     auto report = assetverify::verifyPackage(root_, list, {.reportExtraFiles = false});
     std::vector<std::string> want = {
         "dragonbone/a/texture.json: not a readable atlas",
+        "bad.fnt: not a readable bitmap font: bad page line",
+        "bad.plist: not a readable particle description: bad.plist: key \"duration\": expected "
+        "a number",
         "map.csb: not a readable layout: map.csb: /root/children/0: expected a node object",
     };
     EXPECT_EQ(report.missing, want);

@@ -6,7 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/particles/ParticleDescription.h"
+#include "engine/render/BMFont.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -243,10 +243,14 @@ private:
             else if (particle->embeddedTexture.empty() && !particle->textureFileName.empty())
                 needRelative(dir + particle->textureFileName, name);
         } else if (name.ends_with(".fnt")) {
-            static const std::regex page("page id=\\d+ file=\"([^\"]*)\"");
-            std::string text = readAll(root_ / name);
-            for (std::sregex_iterator it(text.begin(), text.end(), page), end; it != end; ++it)
-                needRelative(dir + (*it)[1].str(), name);
+            // Read as the engine reads it: every page picture sits beside the font.
+            std::string error;
+            auto font = engine::parseBMFont(readAll(root_ / name), error);
+            if (!font)
+                report_.missing.push_back(name + ": not a readable bitmap font: " + error);
+            else
+                for (const auto& page : font->pageFiles)
+                    needRelative(dir + page, name);
         } else if (name.ends_with("texture.json")) {
             try {
                 json atlas = json::parse(readAll(root_ / name));

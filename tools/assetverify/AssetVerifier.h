@@ -3,7 +3,8 @@
 // screen names exists (through the game's search folders), every file those files refer to
 // exists (particle textures, atlas pictures, font pages, pictures inside layouts), every
 // layout holds the nodes its screen looks up, and the package holds nothing no screen needs.
-// Layouts are read by the engine's own layout reader, so the check sees them as the game does.
+// Layouts, particle descriptions and bitmap fonts are read by the engine's own readers, so the
+// check sees them as the game does.
 #include <filesystem>
 #include <span>
 #include <string>
