@@ -16,7 +16,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
-#include "screens/TrophyView.h"
 #include "state/TrophyManager.h"
 
 namespace {
@@ -37,8 +36,8 @@ void BM_Screen_Trophies(benchmark::State& state) {
         return;
     }
     engine::Director* d = engine::Director::getInstance();
-    bench::freshScene(engine::Size(static_cast<float>(state.range(0)),
-                                   static_cast<float>(state.range(1))));
+    bench::freshScene(
+        engine::Size(static_cast<float>(state.range(0)), static_cast<float>(state.range(1))));
     engine::Compositor::install(1);
     auto& files = engine::FileUtils::getInstance();
     files.reset();
@@ -46,8 +45,6 @@ void BM_Screen_Trophies(benchmark::State& state) {
     srand48(3);
     lumo::AppDelegate().applicationDidFinishLaunching();
     lumo::LumoScreenManager* screens = lumo::LumoScreenManager::getInstance();
-    screens->setScreenFactory(static_cast<int>(lumo::CURRENTSCENE::Trophy),
-                              [] { return lumo::TrophyView::create(); });
     lumo::TrophyManager* trophies = lumo::TrophyManager::getInstance();
     for (int id = 1; id <= 6; ++id)
         trophies->records()[static_cast<size_t>(id - 1)].open = true;

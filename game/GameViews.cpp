@@ -5,8 +5,13 @@
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
 #include "minigames/CoinGameView.h"
+#include "screens/CollectCardView.h"
+#include "screens/CollectionView.h"
 #include "screens/LoadingView.h"
 #include "screens/LogoView.h"
+#include "screens/TrophyOpenView.h"
+#include "screens/TrophyView.h"
+#include "state/PopupViews.h"
 
 namespace lumo {
 
@@ -36,6 +41,11 @@ void popup(engine::ViewName<Args...> name, Show show) {
 void installGameViews() {
     screen<LogoView>(CURRENTSCENE::Logo);
     view<LoadingView>(views::kLoadingView);
+    screen<TrophyView>(CURRENTSCENE::Trophy);
+    view<CollectionView>(views::kCollectionView);
+    popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);
+    popup<CollectCardView>(views::kCollectCardView,
+                           [](engine::Node* v) { return showOnUiLayer(v, 100); });
     engine::ViewRegistry::set(views::kMiniGame, [](int game) -> engine::Node* {
         return createCoinGame(game);
     });

@@ -34,7 +34,7 @@ CollectCardView* CollectCardView::create() {
     return engine::finishCreate(new (std::nothrow) CollectCardView());
 }
 
-CollectCardView* CollectCardView::createForCard(int id) {
+CollectCardView* CollectCardView::create(int id) {
     CollectCardView* view = create();
     if (view)
         view->addCollectCard(id);
@@ -43,8 +43,8 @@ CollectCardView* CollectCardView::createForCard(int id) {
 
 void CollectCardView::onRun() {
     addGrayLayer();
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio680_1024(kLayout, ALIGNTYPE::Centre,
-                                                                    SCALETYPE::Small);
+    engine::Node* ui =
+        LumoReaderManager::getNodeFromStudio680_1024(kLayout, ALIGNTYPE::Centre, SCALETYPE::Small);
     setUINode(ui);
     addChild(ui);
     LumoSoundManager::getInstance()->onPlayEffect(std::string(assets::kCheerSound));

@@ -9,14 +9,14 @@ namespace lumo {
 
 class CollectCardView : public LumoBaseView {
 public:
-    static constexpr float kFlySeconds = 4.0f;   // from the start to the flight
+    static constexpr float kFlySeconds = 4.0f;  // from the start to the flight
     static constexpr float kFlightSeconds = 1.0f;
     static constexpr float kFlownScale = 0.1f;
     static constexpr const char* kTrailName = "particle";
 
     static CollectCardView* create();
     // The pop-up for card `id`, ready to go on the UI layer.
-    static CollectCardView* createForCard(int id);
+    static CollectCardView* create(int id);
 
     void onRun() override;
     // Puts the picture of card `id` on "core", lets it pulse and starts its sparkle trail.

@@ -76,28 +76,13 @@ void CollectionView::showCards() {
 }
 
 void CollectionView::onEnter() {
-    auto& dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listener_)
-        dispatcher.removeListener(listener_);
-    listener_ = engine::TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    dispatcher.addListenerWithFixedPriority(listener_, kTouchPriority);
+    touches_.listen(this, kTouchPriority);
     // The album needs no sound tick: the node's own on-enter work only.
     engine::Node::onEnter();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CollectionView::onExit() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    touches_.stop();
     engine::Node::onExit();  // NOLINT(bugprone-parent-virtual-call)
 }
 

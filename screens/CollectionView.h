@@ -6,9 +6,8 @@
 // The zoom state lives in the node tree: a child "selectView" of the layout exists while a
 // card is zoomed, with opacity 255 while it is out and 254 while it flies back.
 
-#include <memory>
-
 #include "app/LumoBaseView.h"
+#include "engine/input/TouchTaker.h"
 
 namespace engine {
 class Sprite;
@@ -48,7 +47,7 @@ private:
     void zoomIn(engine::Sprite* card);
     void zoomOut(engine::Node* card, engine::Node* selectView);
 
-    std::shared_ptr<engine::TouchListener> listener_;
+    engine::TouchTaker touches_;  // modal: before the screens and the effect layer
 };
 
 }  // namespace lumo

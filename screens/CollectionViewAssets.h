@@ -23,13 +23,13 @@ inline constexpr std::string_view kRaysNode = "guang";
 inline constexpr std::string_view kCardHolderNode = "core";
 
 inline constexpr std::string_view kCollectionViewFiles[] = {
-    "collect/card_{0..12}.png", kAlbumSparkle,  kCardTrail,
-    kAlbumClickSound,           kCheerSound,    kCardFlightLoop,
+    "collect/card_{0..12}.png", kAlbumSparkle, kCardTrail,
+    kAlbumClickSound,           kCheerSound,   kCardFlightLoop,
 };
 
 inline constexpr NodeNeed kAlbumNodes[] = {
-    {kCardNode, 1}, {kCardNode, 2},  {kCardNode, 3},  {kCardNode, 4},  {kCardNode, 5},
-    {kCardNode, 6}, {kCardNode, 7},  {kCardNode, 8},  {kCardNode, 9},  {kCardNode, 10},
+    {kCardNode, 1},  {kCardNode, 2},  {kCardNode, 3},    {kCardNode, 4}, {kCardNode, 5},
+    {kCardNode, 6},  {kCardNode, 7},  {kCardNode, 8},    {kCardNode, 9}, {kCardNode, 10},
     {kCardNode, 11}, {kCardNode, 12}, {kAlbumCloseNode},
 };
 inline constexpr NodeNeed kCardPopupNodes[] = {{kRaysNode}, {kCardHolderNode}};

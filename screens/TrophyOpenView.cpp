@@ -34,14 +34,15 @@ TrophyOpenView* TrophyOpenView::create() {
 
 void TrophyOpenView::onRun() {
     addGrayLayer();
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio(kLayout, ALIGNTYPE::Centre,
-                                                            SCALETYPE::Small);
+    engine::Node* ui =
+        LumoReaderManager::getNodeFromStudio(kLayout, ALIGNTYPE::Centre, SCALETYPE::Small);
     setUINode(ui);
     addChild(ui);
     onJiangBei();
     TrophyManager::getInstance()->setNewOpenTrophy(0);  // read: the pop-up has it now
     if (ui) {
-        if (engine::Node* rays = LumoReaderManager::findNode(ui, assets::kTrophyRaysNode, kLayout)) {
+        if (engine::Node* rays =
+                LumoReaderManager::findNode(ui, assets::kTrophyRaysNode, kLayout)) {
             rays->setVisible(false);
             rays->runAction(spinForever(1.0f));
         }

@@ -21,9 +21,9 @@ bool isWon(const engine::Node* trophy) {
 
 // Stored places are whole units, cut toward zero.
 void storePlace(const engine::Node* trophy) {
-    TrophyManager::getInstance()->changeTrophyPosition(
-        trophy->getTag(), static_cast<int>(trophy->getPositionX()),
-        static_cast<int>(trophy->getPositionY()));
+    TrophyManager::getInstance()->changeTrophyPosition(trophy->getTag(),
+                                                       static_cast<int>(trophy->getPositionX()),
+                                                       static_cast<int>(trophy->getPositionY()));
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void TrophyView::onRun() {
     addChild(bg);
     addChild(LumoReaderManager::getNodeFromStudio(std::string(assets::kTrophyBgLayout),
                                                   ALIGNTYPE::Centre, SCALETYPE::Big));
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio(
-        std::string(assets::kTrophyShelfLayout), ALIGNTYPE::Centre, SCALETYPE::Small);
+    engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(assets::kTrophyShelfLayout),
+                                                            ALIGNTYPE::Centre, SCALETYPE::Small);
     setUINode(ui);
     addChild(ui);
     showOpenTrophy();
@@ -61,8 +61,7 @@ void TrophyView::showOpenTrophy() {
             if (child->getTag() == newest) {
                 if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
                     effects->addParticle(std::string(assets::kNewTrophySparkle), child);
-                LumoSoundManager::getInstance()->onPlayEffect(
-                    std::string(assets::kNewTrophySound));
+                LumoSoundManager::getInstance()->onPlayEffect(std::string(assets::kNewTrophySound));
             }
         } else if (child->getName() == assets::kTrophyGreyNode) {
             child->setVisible(!won);
@@ -94,9 +93,9 @@ void TrophyView::placeTrophies() {
 bool TrophyView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     previousTouch_ = touch->getLocation();
     setClickNode(nullptr);
-    engine::Node* trophy = firstChildNamed(getUINode(), assets::kTrophyCupNode, [&](engine::Node* t) {
-        return getIsClickNode(t, previousTouch_) && isWon(t);
-    });
+    engine::Node* trophy = firstChildNamed(
+        getUINode(), assets::kTrophyCupNode,
+        [&](engine::Node* t) { return getIsClickNode(t, previousTouch_) && isWon(t); });
     if (!trophy)
         return false;
     if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())

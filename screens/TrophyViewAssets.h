@@ -18,7 +18,7 @@ inline constexpr std::string_view kTrophyConfetti = "sanhua1.plist";
 inline constexpr std::string_view kTrophyConfettiSound = "sanhua.mp3";
 inline constexpr std::string_view kTrophyCheerSound = "hecai.mp3";
 
-inline constexpr std::string_view kTrophyCupNode = "jiangbei";        // tag: trophy 1..7
+inline constexpr std::string_view kTrophyCupNode = "jiangbei";      // tag: trophy 1..7
 inline constexpr std::string_view kTrophyGreyNode = "jiangbeihui";  // tag: trophy 1..7
 inline constexpr std::string_view kTrophyRaysNode = "guang";
 
@@ -28,8 +28,8 @@ inline constexpr std::string_view kTrophyViewFiles[] = {
 };
 
 inline constexpr NodeNeed kTrophyShelfNodes[] = {
-    {kTrophyCupNode, 1},     {kTrophyCupNode, 2},     {kTrophyCupNode, 3},     {kTrophyCupNode, 4},
-    {kTrophyCupNode, 5},     {kTrophyCupNode, 6},     {kTrophyCupNode, 7},     {kTrophyGreyNode, 1},
+    {kTrophyCupNode, 1},  {kTrophyCupNode, 2},  {kTrophyCupNode, 3},  {kTrophyCupNode, 4},
+    {kTrophyCupNode, 5},  {kTrophyCupNode, 6},  {kTrophyCupNode, 7},  {kTrophyGreyNode, 1},
     {kTrophyGreyNode, 2}, {kTrophyGreyNode, 3}, {kTrophyGreyNode, 4}, {kTrophyGreyNode, 5},
     {kTrophyGreyNode, 6}, {kTrophyGreyNode, 7},
 };

@@ -17,15 +17,6 @@ constexpr const char* kLoop = "lizilingling.mp3";
 
 class CardPopupTest : public testing_support::KeepsakeTest {
 protected:
-    void SetUp() override {
-        KeepsakeTest::SetUp();
-        CollectionManager::getInstance()->setCardPopupFactory(
-            [](int id) -> engine::Node* { return CollectCardView::createForCard(id); });
-    }
-    void TearDown() override {
-        CollectionManager::getInstance()->setCardPopupFactory(nullptr);
-        KeepsakeTest::TearDown();
-    }
     // A card attempt that finds card 1 (the first draw a multiple of 5).
     CollectCardView* findFirstCard() {
         for (long seed = 1; seed < 100; ++seed) {
@@ -101,7 +92,7 @@ TEST_F(CardPopupTest, APopupThatLeavesDuringItsFlightStopsItsLoop) {
 
 TEST_F(CardPopupTest, WithSoundOffNoLoopStartsAndAnotherPopupsLoopIsKept) {
     LumoSoundManager::getInstance()->onStopSound();
-    CollectCardView* quiet = CollectCardView::createForCard(2);
+    CollectCardView* quiet = CollectCardView::create(2);
     LumoUiLayer::getInstance()->addChild(quiet);
     advance(4.1);
     EXPECT_EQ(loopsListed(), 0u);

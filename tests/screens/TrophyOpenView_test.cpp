@@ -15,17 +15,6 @@ using Op = engine::RecordingAudio::Op;
 
 class TrophyPopupTest : public testing_support::KeepsakeTest {
 protected:
-    void SetUp() override {
-        KeepsakeTest::SetUp();
-        TrophyManager::getInstance()->setTrophyPopupFactory(
-            []() -> engine::Node* { return TrophyOpenView::create(); });
-        LumoScreenManager::getInstance()->setScreenFactory(
-            static_cast<int>(CURRENTSCENE::Trophy), [] { return TrophyView::create(); });
-    }
-    void TearDown() override {
-        TrophyManager::getInstance()->setTrophyPopupFactory(nullptr);
-        KeepsakeTest::TearDown();
-    }
     static TrophyOpenView* popup() {
         for (engine::Node* c : LumoEffectLayer::getInstance()->getChildren()) {
             if (auto* v = dynamic_cast<TrophyOpenView*>(c))

@@ -32,9 +32,7 @@ protected:
         return view_;
     }
     engine::Node* trophy(int id) const { return child(view_->getUINode(), "jiangbei", id); }
-    engine::Node* silhouette(int id) const {
-        return child(view_->getUINode(), "jiangbeihui", id);
-    }
+    engine::Node* silhouette(int id) const { return child(view_->getUINode(), "jiangbeihui", id); }
     static int stored(const std::string& key) { return engine::Settings::get().getInteger(key); }
     TrophyView* view_ = nullptr;
 };
@@ -66,7 +64,8 @@ TEST_F(TrophyShelfTest, AFirstVisitStoresTheShelfPlacesAndHintsADragOfTheFirstTr
     EXPECT_EQ(trophies()->getTrophy(2).x, 0) << "a trophy not won is not placed";
     engine::Sprite* hand = LumoEffectLayer::getInstance()->getMoveHand();
     ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->getPosition(), view_->getUINode()->convertToWorldSpace(trophy(1)->getPosition()));
+    EXPECT_EQ(hand->getPosition(),
+              view_->getUINode()->convertToWorldSpace(trophy(1)->getPosition()));
 
     // The hand slides toward the middle of the window; the first touch on a trophy takes it.
     advance(1.0 - 1.0 / 60);
