@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
+
+#include "host/common/Paths.h"
+#include "host/common/PlayScript.h"
 
 #ifndef LUMO_VERSION
 #define LUMO_VERSION "0.0.0"
@@ -144,6 +148,30 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.headless && jobs == 0 && !o.help && !o.version)
         return fail("--headless needs --script FILE, --demo DIR or --monkey N");
     return out;
+}
+
+std::string checkPaths(const HostOptions& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto name = [](const fs::path& p) { return quote(p.string()); };
+    if (o.script && fs::is_directory(*o.script, ec))
+        return "--script: " + name(*o.script) + " is a folder, not a play script";
+    if (o.assets) {
+        if (!fs::exists(*o.assets, ec))
+            return "--assets: " + name(*o.assets) + " does not exist";
+        if (!fs::is_directory(*o.assets, ec))
+            return "--assets: " + name(*o.assets) + " is not a folder";
+        if (fs::is_empty(*o.assets, ec))
+            return "--assets: " + name(*o.assets) + " is empty, not an asset package";
+        if (!isAssetPackage(*o.assets))
+            return "--assets: " + name(*o.assets) + " is not an asset package (it has no " +
+                   kPackageMarker + ", which the asset generator writes)";
+    }
+    if (o.dataDir && fs::exists(*o.dataDir, ec) && !fs::is_directory(*o.dataDir, ec))
+        return "--data-dir: " + name(*o.dataDir) + " is a file, not a folder";
+    if (o.demoDir && fs::exists(*o.demoDir, ec) && !fs::is_directory(*o.demoDir, ec))
+        return "--demo: " + name(*o.demoDir) + " is a file, not a folder";
+    return {};
 }
 
 std::string usageText() {

@@ -36,6 +36,12 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
+// The paths of a parsed command line checked against the disk before anything runs: a
+// script that is a folder, an asset folder that is missing, empty or not a package, a data
+// folder or demo folder that is a file. Empty when they are fine; else the message (the
+// program then exits 2).
+std::string checkPaths(const HostOptions& options);
+
 // "WxH" with both between 16 and 16384.
 std::optional<engine::Size> parseSize(const std::string& text);
 

@@ -106,8 +106,18 @@ std::vector<fs::path> assetCandidates() {
     return out;
 }
 
+bool isAssetPackage(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / kPackageMarker, ec);
+}
+
 fs::path findAssets() {
-    for (const fs::path& p : assetCandidates()) {
+    const std::vector<fs::path> candidates = assetCandidates();
+    for (const fs::path& p : candidates) {
+        if (isAssetPackage(p))
+            return p;
+    }
+    for (const fs::path& p : candidates) {
         std::error_code ec;
         if (fs::is_directory(p, ec))
             return p;

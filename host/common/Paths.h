@@ -23,10 +23,16 @@ std::filesystem::path defaultPicturesDir();
 // The folder holding the running executable; empty when it cannot be found.
 std::filesystem::path executableDir();
 
+// The file the asset generator writes at the root of a whole package.
+inline constexpr const char* kPackageMarker = ".lumo-package";
+// Whether `folder` holds an asset package (its marker file).
+bool isAssetPackage(const std::filesystem::path& folder);
+
 // Where the asset package is looked for when --assets is not given, in order: the build
 // tree's generated package next to the binary (<exe>/../package), then the installed one.
 std::vector<std::filesystem::path> assetCandidates();
-// The first candidate that is a folder; empty when none is.
+// The first candidate that holds a package, else the first that is a folder; empty when
+// none is.
 std::filesystem::path findAssets();
 // The folder given with --assets, else findAssets(); logs a hint when nothing is found.
 std::filesystem::path assetsFolder(const std::optional<std::filesystem::path>& given);

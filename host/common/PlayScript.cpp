@@ -7,6 +7,9 @@
 namespace lumo::host {
 namespace {
 
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Splits a line into words; a word that starts with '#' begins the comment.
 std::vector<std::string_view> words(std::string_view line, std::string_view& withoutComment) {
     std::vector<std::string_view> out;
@@ -77,11 +80,11 @@ constexpr double kMaxSeconds = 24 * 60 * 60;
 std::optional<double> parseSeconds(std::string_view s, std::string& error) {
     auto v = parseDouble(s);
     if (!v || *v < 0) {
-        error = "'" + std::string(s) + "' is not a number of seconds (0 or more)";
+        error = quote(s) + " is not a number of seconds (0 or more)";
         return std::nullopt;
     }
     if (*v > kMaxSeconds) {
-        error = "'" + std::string(s) + "' seconds is more than a day of game time";
+        error = quote(s) + " seconds is more than a day of game time";
         return std::nullopt;
     }
     return v;
@@ -89,13 +92,45 @@ std::optional<double> parseSeconds(std::string_view s, std::string& error) {
 
 }  // namespace
 
+std::string excerpt(std::string_view text, size_t limit) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    std::vector<size_t> ends;  // where each escaped byte ends in `out`
+    for (const unsigned char c : text) {
+        std::string piece;
+        if (c == '\\') {
+            piece = "\\\\";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c < 0x20 || c >= 0x7f) {
+            piece = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        } else {
+            piece = static_cast<char>(c);
+        }
+        if (out.size() + piece.size() > limit) {
+            // Room for the mark that says the text goes on, cutting whole escapes only.
+            while (!ends.empty() && ends.back() + 3 > limit)
+                ends.pop_back();
+            out.resize(ends.empty() ? 0 : ends.back());
+            return out + "...";
+        }
+        out += piece;
+        ends.push_back(out.size());
+    }
+    return out;
+}
+
+std::string quote(std::string_view word) {
+    return "'" + excerpt(word, kQuoteLimit - 2) + "'";
+}
+
 std::optional<Target> parseTarget(std::string_view word, std::string& error) {
     Target t;
     t.text = std::string(word);
     if (word.empty() || word.front() != '@') {
         auto p = parsePair(word);
         if (!p) {
-            error = "'" + std::string(word) + "' is not a target (X,Y or @PATH)";
+            error = quote(word) + " is not a target (X,Y or @PATH)";
             return std::nullopt;
         }
         t.kind = Target::Kind::Point;
@@ -108,7 +143,7 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
     if (colon != std::string_view::npos) {
         auto off = parsePair(rest.substr(colon + 1));
         if (!off) {
-            error = "the offset of '" + std::string(word) + "' is not DX,DY";
+            error = "the offset of " + quote(word) + " is not DX,DY";
             return std::nullopt;
         }
         t.offset = *off;
@@ -116,7 +151,7 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
         rest = rest.substr(0, colon);
     }
     if (rest.empty()) {
-        error = "'" + std::string(word) + "' names no node";
+        error = quote(word) + " names no node";
         return std::nullopt;
     }
     size_t start = 0;
@@ -130,8 +165,8 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
             auto tag = parseInt(part.substr(hash + 1));
             if (!tag || *tag < std::numeric_limits<int>::min() ||
                 *tag > std::numeric_limits<int>::max()) {
-                error = "'" + std::string(part) + "' in '" + std::string(word) +
-                        "' has no whole-number tag after '#'";
+                error = quote(part) + " in " + quote(word) +
+                        " has no whole-number tag after '#'";
                 return std::nullopt;
             }
             step.tag = static_cast<int>(*tag);
@@ -139,7 +174,7 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
         }
         step.name = std::string(part);
         if (step.name.empty() && !step.tag) {
-            error = "'" + std::string(word) + "' has an empty step";
+            error = quote(word) + " has an empty step";
             return std::nullopt;
         }
         t.path.push_back(std::move(step));
@@ -152,165 +187,207 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
 
 namespace {
 
-// Parses one non-empty line into `cmd`; returns an error message or an empty string.
-std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
-    const std::string_view verb = w[0];
-    const size_t n = w.size();
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
+// One non-empty line being parsed into `cmd`: the words, and the checks every command's
+// parser shares. Each check sets `error` and returns false when the line is malformed.
+struct Line {
+    const std::vector<std::string_view>& w;
+    Command& cmd;
     std::string error;
-    auto want = [&](size_t count, const char* usage) -> bool {
-        if (n != count) {
-            error = std::string("usage: ") + usage;
-            return false;
-        }
-        return true;
-    };
-    auto target = [&](std::string_view word, Target& into) -> bool {
+
+    [[nodiscard]] size_t size() const { return w.size(); }
+
+    bool fail(std::string message) {
+        error = std::move(message);
+        return false;
+    }
+    bool want(size_t count, const std::string& usage) {
+        return w.size() == count || fail("usage: " + usage);
+    }
+    bool target(std::string_view word, Target& into) {
         auto t = parseTarget(word, error);
         if (!t)
             return false;
         into = std::move(*t);
         return true;
-    };
-    auto nodeTarget = [&](std::string_view word, Target& into, bool allowOffset) -> bool {
+    }
+    bool nodeTarget(std::string_view word, Target& into) {
         if (!target(word, into))
             return false;
-        if (into.kind != Target::Kind::Path) {
-            error = "'" + std::string(word) + "' must name a node (@PATH)";
-            return false;
-        }
-        if (into.hasOffset && !allowOffset) {
-            error = "an offset has no meaning here: '" + std::string(word) + "'";
-            return false;
-        }
+        if (into.kind != Target::Kind::Path)
+            return fail(quote(word) + " must name a node (@PATH)");
+        if (into.hasOffset)
+            return fail("an offset has no meaning here: " + quote(word));
         return true;
-    };
-    auto integer = [&](std::string_view word, long long& into, long long lo, long long hi,
-                       const char* what) -> bool {
+    }
+    bool integer(std::string_view word, long long& into, long long lo, long long hi,
+                 const char* what) {
         auto v = parseInt(word);
-        if (!v || *v < lo || *v > hi) {
-            error = "'" + std::string(word) + "' is not " + what;
-            return false;
-        }
+        if (!v || *v < lo || *v > hi)
+            return fail(quote(word) + " is not " + what);
         into = *v;
         return true;
-    };
-    constexpr long long kIntMin = std::numeric_limits<int>::min();
-    constexpr long long kIntMax = std::numeric_limits<int>::max();
-
-    if (verb == "wait") {
-        if (!want(2, "wait SECONDS"))
-            return error;
-        cmd.op = Op::Wait;
-        auto s = parseSeconds(w[1], error);
-        if (!s)
-            return error;
-        cmd.seconds = *s;
-    } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-        cmd.op = verb == "tap"    ? Op::Tap
-                 : verb == "down" ? Op::Down
-                 : verb == "move" ? Op::Move
-                                  : Op::Up;
-        if (!want(2, (std::string(verb) + " TARGET").c_str()))
-            return error;
-        if (!target(w[1], cmd.target))
-            return error;
-    } else if (verb == "drag") {
-        if (!want(4, "drag TARGET TARGET SECONDS"))
-            return error;
-        cmd.op = Op::Drag;
-        if (!target(w[1], cmd.target) || !target(w[2], cmd.target2))
-            return error;
-        auto s = parseSeconds(w[3], error);
-        if (!s)
-            return error;
-        cmd.seconds = *s;
-    } else if (verb == "key") {
-        if (!want(2, "key back"))
-            return error;
-        if (w[1] != "back")
-            return "unknown key '" + std::string(w[1]) + "' (only 'back')";
-        cmd.op = Op::KeyBack;
-    } else if (verb == "host") {
-        if (!want(2, "host video-ready|video-closed"))
-            return error;
-        if (w[1] == "video-ready") {
-            cmd.op = Op::HostVideoReady;
-        } else if (w[1] == "video-closed") {
-            cmd.op = Op::HostVideoClosed;
-        } else {
-            return "unknown host report '" + std::string(w[1]) + "' (video-ready or video-closed)";
-        }
-    } else if (verb == "shot" || verb == "dump") {
-        cmd.op = verb == "shot" ? Op::Shot : Op::Dump;
-        if (!want(2, (std::string(verb) + " FILE").c_str()))
-            return error;
-        cmd.word = std::string(w[1]);
-    } else if (verb == "expect") {
-        if (n < 2)
-            return "usage: expect WHAT ...";
-        const std::string_view what = w[1];
-        if (what == "scene" || what == "coins") {
-            cmd.op = what == "scene" ? Op::ExpectScene : Op::ExpectCoins;
-            if (!want(3, what == "scene" ? "expect scene N" : "expect coins N"))
-                return error;
-            if (!integer(w[2], cmd.number, kIntMin, kIntMax, "a whole number"))
-                return error;
-        } else if (what == "visible" || what == "hidden") {
-            cmd.op = what == "visible" ? Op::ExpectVisible : Op::ExpectHidden;
-            if (!want(3, what == "visible" ? "expect visible @PATH" : "expect hidden @PATH"))
-                return error;
-            if (!nodeTarget(w[2], cmd.target, false))
-                return error;
-        } else if (what == "opacity") {
-            cmd.op = Op::ExpectOpacity;
-            if (!want(4, "expect opacity @PATH N"))
-                return error;
-            if (!nodeTarget(w[2], cmd.target, false))
-                return error;
-            if (!integer(w[3], cmd.number, 0, 255, "an opacity (0 to 255)"))
-                return error;
-        } else if (what == "stored") {
-            cmd.op = Op::ExpectStored;
-            if (!want(4, "expect stored KEY VALUE"))
-                return error;
-            cmd.word = std::string(w[2]);
-            if (w[3] == "true" || w[3] == "false") {
-                cmd.flag = w[3] == "true";
-            } else if (!integer(w[3], cmd.number, kIntMin, kIntMax,
-                                "a stored value (a whole number, true or false)")) {
-                return error;
-            }
-        } else if (what == "called") {
-            cmd.op = Op::ExpectCalled;
-            if (n != 3 && n != 4)
-                return "usage: expect called METHOD [N]";
-            cmd.word = std::string(w[2]);
-            if (n == 4) {
-                if (!integer(w[3], cmd.number, 0, kIntMax, "a count (0 or more)"))
-                    return error;
-                cmd.hasNumber = true;
-            }
-        } else if (what == "data") {
-            cmd.op = Op::ExpectData;
-            if (!want(4, "expect data NAME VALUE"))
-                return error;
-            cmd.word = std::string(w[2]);
-            cmd.value = std::string(w[3]);
-        } else if (what == "count") {
-            cmd.op = Op::ExpectCount;
-            if (!want(4, "expect count @PATH N"))
-                return error;
-            if (!nodeTarget(w[2], cmd.target, false))
-                return error;
-            if (!integer(w[3], cmd.number, 0, kIntMax, "a count (0 or more)"))
-                return error;
-        } else {
-            return "unknown expectation '" + std::string(what) + "'";
-        }
-    } else {
-        return "unknown command '" + std::string(verb) + "'";
     }
-    return {};
+    bool seconds(std::string_view word) {
+        auto s = parseSeconds(word, error);
+        if (s)
+            cmd.seconds = *s;
+        return s.has_value();
+    }
+};
+
+bool parseWait(Line& l) {
+    l.cmd.op = Op::Wait;
+    return l.want(2, "wait SECONDS") && l.seconds(l.w[1]);
+}
+
+bool parseTouch(Line& l) {
+    const std::string_view verb = l.w[0];
+    l.cmd.op = verb == "tap" ? Op::Tap : verb == "down" ? Op::Down : verb == "move" ? Op::Move : Op::Up;
+    return l.want(2, std::string(verb) + " TARGET") && l.target(l.w[1], l.cmd.target);
+}
+
+bool parseDrag(Line& l) {
+    l.cmd.op = Op::Drag;
+    return l.want(4, "drag TARGET TARGET SECONDS") && l.target(l.w[1], l.cmd.target) &&
+           l.target(l.w[2], l.cmd.target2) && l.seconds(l.w[3]);
+}
+
+bool parseKey(Line& l) {
+    l.cmd.op = Op::KeyBack;
+    if (!l.want(2, "key back"))
+        return false;
+    return l.w[1] == "back" || l.fail("unknown key " + quote(l.w[1]) + " (only 'back')");
+}
+
+bool parseHost(Line& l) {
+    if (!l.want(2, "host video-ready|video-closed"))
+        return false;
+    if (l.w[1] == "video-ready") {
+        l.cmd.op = Op::HostVideoReady;
+    } else if (l.w[1] == "video-closed") {
+        l.cmd.op = Op::HostVideoClosed;
+    } else {
+        return l.fail("unknown host report " + quote(l.w[1]) + " (video-ready or video-closed)");
+    }
+    return true;
+}
+
+bool parseFile(Line& l) {
+    const std::string_view verb = l.w[0];
+    l.cmd.op = verb == "shot" ? Op::Shot : Op::Dump;
+    if (!l.want(2, std::string(verb) + " FILE"))
+        return false;
+    l.cmd.word = std::string(l.w[1]);
+    return true;
+}
+
+// expect scene N, expect coins N
+bool parseExpectNumber(Line& l) {
+    const bool scene = l.w[1] == "scene";
+    l.cmd.op = scene ? Op::ExpectScene : Op::ExpectCoins;
+    return l.want(3, scene ? "expect scene N" : "expect coins N") &&
+           l.integer(l.w[2], l.cmd.number, kIntMin, kIntMax, "a whole number");
+}
+
+bool parseExpectShown(Line& l) {
+    const bool visible = l.w[1] == "visible";
+    l.cmd.op = visible ? Op::ExpectVisible : Op::ExpectHidden;
+    return l.want(3, visible ? "expect visible @PATH" : "expect hidden @PATH") &&
+           l.nodeTarget(l.w[2], l.cmd.target);
+}
+
+bool parseExpectOpacity(Line& l) {
+    l.cmd.op = Op::ExpectOpacity;
+    return l.want(4, "expect opacity @PATH N") && l.nodeTarget(l.w[2], l.cmd.target) &&
+           l.integer(l.w[3], l.cmd.number, 0, 255, "an opacity (0 to 255)");
+}
+
+bool parseExpectStored(Line& l) {
+    l.cmd.op = Op::ExpectStored;
+    if (!l.want(4, "expect stored KEY VALUE"))
+        return false;
+    l.cmd.word = std::string(l.w[2]);
+    if (l.w[3] == "true" || l.w[3] == "false") {
+        l.cmd.flag = l.w[3] == "true";
+        return true;
+    }
+    return l.integer(l.w[3], l.cmd.number, kIntMin, kIntMax,
+                     "a stored value (a whole number, true or false)");
+}
+
+bool parseExpectCalled(Line& l) {
+    l.cmd.op = Op::ExpectCalled;
+    if (l.size() != 3 && l.size() != 4)
+        return l.fail("usage: expect called METHOD [N]");
+    l.cmd.word = std::string(l.w[2]);
+    if (l.size() == 3)
+        return true;
+    l.cmd.hasNumber = true;
+    return l.integer(l.w[3], l.cmd.number, 0, kIntMax, "a count (0 or more)");
+}
+
+bool parseExpectData(Line& l) {
+    l.cmd.op = Op::ExpectData;
+    if (!l.want(4, "expect data NAME VALUE"))
+        return false;
+    l.cmd.word = std::string(l.w[2]);
+    l.cmd.value = std::string(l.w[3]);
+    return true;
+}
+
+bool parseExpectCount(Line& l) {
+    l.cmd.op = Op::ExpectCount;
+    return l.want(4, "expect count @PATH N") && l.nodeTarget(l.w[2], l.cmd.target) &&
+           l.integer(l.w[3], l.cmd.number, 0, kIntMax, "a count (0 or more)");
+}
+
+using LineParser = bool (*)(Line&);
+struct Verb {
+    std::string_view word;
+    LineParser parse;
+};
+
+constexpr Verb kExpectations[] = {
+    {"scene", parseExpectNumber},   {"coins", parseExpectNumber},
+    {"visible", parseExpectShown},  {"hidden", parseExpectShown},
+    {"opacity", parseExpectOpacity}, {"stored", parseExpectStored},
+    {"called", parseExpectCalled},  {"data", parseExpectData},
+    {"count", parseExpectCount},
+};
+
+LineParser find(const Verb* begin, const Verb* end, std::string_view word) {
+    for (const Verb* v = begin; v != end; ++v) {
+        if (v->word == word)
+            return v->parse;
+    }
+    return nullptr;
+}
+
+bool parseExpect(Line& l) {
+    if (l.size() < 2)
+        return l.fail("usage: expect WHAT ...");
+    const LineParser parse = find(std::begin(kExpectations), std::end(kExpectations), l.w[1]);
+    return parse ? parse(l) : l.fail("unknown expectation " + quote(l.w[1]));
+}
+
+constexpr Verb kCommands[] = {
+    {"wait", parseWait}, {"tap", parseTouch},  {"down", parseTouch}, {"move", parseTouch},
+    {"up", parseTouch},  {"drag", parseDrag},  {"key", parseKey},    {"host", parseHost},
+    {"shot", parseFile}, {"dump", parseFile},  {"expect", parseExpect},
+};
+
+// Parses one non-empty line into `cmd`; returns an error message or an empty string.
+std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
+    Line line{w, cmd, {}};
+    const LineParser parse = find(std::begin(kCommands), std::end(kCommands), w[0]);
+    if (!parse)
+        return "unknown command " + quote(w[0]);
+    if (!parse(line) && line.error.empty())
+        line.error = "malformed";
+    return line.error;
 }
 
 }  // namespace
@@ -318,6 +395,8 @@ std::string parseLine(const std::vector<std::string_view>& w, Command& cmd) {
 PlayScript parsePlayScript(std::string_view text, std::string name) {
     PlayScript script;
     script.name = std::move(name);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {

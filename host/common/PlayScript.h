@@ -86,6 +86,14 @@ struct PlayScript {
 // Parses a whole script. Every malformed line is reported, not only the first.
 PlayScript parsePlayScript(std::string_view text, std::string name = "script");
 
+// Script text in a message: at most `limit` characters, bytes outside printable ASCII (and
+// the backslash) escaped as \xHH, "..." where it was cut. A line of binary garbage then
+// costs one short line on the terminal.
+inline constexpr size_t kQuoteLimit = 80;
+std::string excerpt(std::string_view text, size_t limit = kQuoteLimit);
+// A word of a script in single quotes, as excerpt() gives it; at most 80 characters.
+std::string quote(std::string_view word);
+
 // Parses one target; nullopt and a reason in `error` when it is malformed.
 std::optional<Target> parseTarget(std::string_view word, std::string& error);
 

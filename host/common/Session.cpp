@@ -1,6 +1,6 @@
 #include "host/common/Session.h"
 
-#include <fstream>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/sqlite/SqliteStore.h"
+#include "host/common/FileOutput.h"
 #include "host/common/GameLink.h"
 #include "host/common/SceneDump.h"
 
@@ -23,19 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTag = "host";
-
-bool makeParent(const fs::path& file, std::string& error) {
-    const fs::path parent = file.parent_path();
-    if (parent.empty())
-        return true;
-    std::error_code ec;
-    fs::create_directories(parent, ec);
-    if (ec) {
-        error = "cannot make the folder " + parent.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -151,39 +139,18 @@ bool Session::writeShot(const fs::path& file, std::string& error) {
         error = "the compositor made no frame";
         return false;
     }
-    if (!makeParent(file, error))
-        return false;
-    if (!frame->saveToFile(file.string())) {
-        error = "cannot write " + file.string();
+    const std::vector<uint8_t> png = frame->encodePNG();
+    if (png.empty()) {
+        error = "cannot encode the frame as PNG";
         return false;
     }
-    return true;
+    return writeOutputFile(
+        file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 bool Session::writeDump(const fs::path& file, std::string& error) {
-    if (!makeParent(file, error))
-        return false;
-    const std::string text = dumpScene(engine::Director::getInstance()->getRunningScene());
-    const fs::path temp = file.string() + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            error = "cannot write " + file.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = "cannot write " + file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeOutputFile(file, dumpScene(engine::Director::getInstance()->getRunningScene()),
+                           error);
 }
 
 }  // namespace lumo::host

@@ -10,7 +10,9 @@
 int main(int argc, char** argv) {
     using namespace lumo::host;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedOptions parsed = parseOptions(args);
+    ParsedOptions parsed = parseOptions(args);
+    if (parsed.error.empty() && !parsed.options.help && !parsed.options.version)
+        parsed.error = checkPaths(parsed.options);
     if (!parsed.error.empty()) {
         std::cerr << "lumo-salon: " << parsed.error << "\n"
                   << "Try 'lumo-salon --help' for more information.\n";

@@ -1,7 +1,5 @@
 #include "host/headless/HeadlessHost.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <ostream>
 
@@ -12,36 +10,11 @@
 #include "host/common/Session.h"
 #include "host/headless/DemoScript.h"
 #include "host/headless/Monkey.h"
+#include "host/headless/RunFolder.h"
 #include "host/headless/ScriptRunner.h"
 
 namespace lumo::host {
 namespace fs = std::filesystem;
-namespace {
-
-// A private folder for this run's screenshot and "saved" pictures, removed at the end, so
-// that headless runs never write into the player's own folders.
-class RunFolder {
-public:
-    RunFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lumo-salon-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~RunFolder() {
-        if (path_.empty())
-            return;
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-}  // namespace
 
 int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     if (o.seed)

@@ -46,15 +46,24 @@ fs::path ScriptRunner::outPath(const std::string& file) const {
 
 int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoing) {
     if (!script.ok()) {
-        for (const auto& e : script.errors)
+        // A file of binary garbage is thousands of malformed lines: the first few say enough.
+        size_t shown = 0;
+        for (const auto& e : script.errors) {
+            if (++shown > kMalformedShown)
+                break;
             err << script.name << ":" << e.line << ": malformed: " << e.message << "\n";
+        }
+        if (script.errors.size() > kMalformedShown)
+            err << script.name << ": " << script.errors.size() - kMalformedShown
+                << " more malformed lines\n";
         return kExitMalformed;
     }
     int result = kExitOk;
     for (const Command& cmd : script.commands) {
         std::string message;
         if (!execute(cmd, message)) {
-            err << script.name << ":" << cmd.line << ": " << cmd.source << ": " << message << "\n";
+            err << script.name << ":" << cmd.line << ": " << excerpt(cmd.source) << ": " << message
+                << "\n";
             if (!keepGoing)
                 return kExitFailed;
             result = kExitFailed;
@@ -63,93 +72,75 @@ int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoin
     return result;
 }
 
-bool ScriptRunner::execute(const Command& cmd, std::string& message) {
+bool ScriptRunner::resolve(const Target& t, engine::Vec2& at, std::string& message) const {
     auto* director = engine::Director::getInstance();
-    auto& input = director->getEventDispatcher();
-    const engine::Size frame = director->getFrameSize();
-    auto resolve = [&](const Target& t, engine::Vec2& at) {
-        const Resolved r = resolveTarget(t, director->getRunningScene(), frame);
-        if (!r.ok)
-            message = r.error;
-        at = r.window;
-        return r.ok;
-    };
+    const Resolved r = resolveTarget(t, director->getRunningScene(), director->getFrameSize());
+    if (!r.ok)
+        message = r.error;
+    at = r.window;
+    return r.ok;
+}
+
+bool ScriptRunner::touch(const Command& cmd, std::string& message) {
+    auto& input = engine::Director::getInstance()->getEventDispatcher();
+    engine::Vec2 at;
+    if (!resolve(cmd.target, at, message))
+        return false;
+    if (cmd.op == Op::Tap || cmd.op == Op::Down)
+        input.touchBegan(at);
+    if (cmd.op == Op::Move)
+        input.touchMoved(at);
+    if (cmd.op == Op::Tap || cmd.op == Op::Up)
+        input.touchEnded(at);
+    return true;
+}
+
+bool ScriptRunner::drag(const Command& cmd, std::string& message) {
+    auto& input = engine::Director::getInstance()->getEventDispatcher();
+    // Both ends are found before the finger moves: the path is a straight line even when
+    // the dragged node follows the finger.
+    engine::Vec2 from, to;
+    if (!resolve(cmd.target, from, message) || !resolve(cmd.target2, to, message))
+        return false;
+    const long long n = stepsFor(cmd.seconds);
+    input.touchBegan(from);
+    for (long long i = 1; i <= n; ++i) {
+        advance(1);
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        input.touchMoved(from + (to - from) * f);
+    }
+    if (n == 0)
+        input.touchMoved(to);
+    input.touchEnded(to);
+    return true;
+}
+
+bool ScriptRunner::hostReport(const Command& cmd) {
+    if (cmd.op == Op::HostVideoReady) {
+        session_.standIn().reportVideoReady();
+    } else {
+        session_.standIn().reportVideoClosed();
+    }
+    // The game hears host reports at the start of a frame, as on the phone: run it.
+    advance(1);
+    return true;
+}
+
+bool ScriptRunner::expect(const Command& cmd, std::string& message) {
+    auto* director = engine::Director::getInstance();
     auto mismatch = [&](const std::string& found) {
         message = "found " + found;
         return false;
     };
-    auto noGame = [&] {
-        message = "no game state";
-        return false;
-    };
-
     switch (cmd.op) {
-        case Op::Wait:
-            advance(stepsFor(cmd.seconds));
-            return true;
-        case Op::Tap: {
-            engine::Vec2 at;
-            if (!resolve(cmd.target, at))
-                return false;
-            input.touchBegan(at);
-            input.touchEnded(at);
-            return true;
-        }
-        case Op::Down:
-        case Op::Move:
-        case Op::Up: {
-            engine::Vec2 at;
-            if (!resolve(cmd.target, at))
-                return false;
-            if (cmd.op == Op::Down)
-                input.touchBegan(at);
-            if (cmd.op == Op::Move)
-                input.touchMoved(at);
-            if (cmd.op == Op::Up)
-                input.touchEnded(at);
-            return true;
-        }
-        case Op::Drag: {
-            // Both ends are found before the finger moves: the path is a straight line even
-            // when the dragged node follows the finger.
-            engine::Vec2 from, to;
-            if (!resolve(cmd.target, from) || !resolve(cmd.target2, to))
-                return false;
-            const long long n = stepsFor(cmd.seconds);
-            input.touchBegan(from);
-            for (long long i = 1; i <= n; ++i) {
-                advance(1);
-                const float f = static_cast<float>(i) / static_cast<float>(n);
-                input.touchMoved(from + (to - from) * f);
-            }
-            if (n == 0)
-                input.touchMoved(to);
-            input.touchEnded(to);
-            return true;
-        }
-        case Op::KeyBack:
-            session_.pressBack();
-            return true;
-        case Op::HostVideoReady:
-        case Op::HostVideoClosed:
-            if (cmd.op == Op::HostVideoReady) {
-                session_.standIn().reportVideoReady();
-            } else {
-                session_.standIn().reportVideoClosed();
-            }
-            // The game hears host reports at the start of a frame, as on the phone: run it.
-            advance(1);
-            return true;
-        case Op::Shot:
-            return session_.writeShot(outPath(cmd.word), message);
-        case Op::Dump:
-            return session_.writeDump(outPath(cmd.word), message);
         case Op::ExpectScene:
         case Op::ExpectCoins: {
             auto v = cmd.op == Op::ExpectScene ? session_.game().currentScene()
                                                : session_.game().coins();
-            if (!v)
-                return noGame();
+            if (!v) {
+                message = "no game state";
+                return false;
+            }
             return *v == cmd.number || mismatch(std::to_string(*v));
         }
         case Op::ExpectVisible:
@@ -166,7 +157,8 @@ bool ScriptRunner::execute(const Command& cmd, std::string& message) {
             return shown == 0 || mismatch(std::to_string(shown) + " visible");
         }
         case Op::ExpectOpacity: {
-            const Resolved r = resolveTarget(cmd.target, director->getRunningScene(), frame);
+            const Resolved r =
+                resolveTarget(cmd.target, director->getRunningScene(), director->getFrameSize());
             if (!r.ok) {
                 message = r.error;
                 return false;
@@ -203,9 +195,38 @@ bool ScriptRunner::execute(const Command& cmd, std::string& message) {
                 countShown(findNodes(director->getRunningScene(), cmd.target.path));
             return shown == cmd.number || mismatch(std::to_string(shown) + " visible");
         }
+        default:
+            break;
     }
-    message = "unknown command";
+    message = "unknown expectation";
     return false;
+}
+
+bool ScriptRunner::execute(const Command& cmd, std::string& message) {
+    switch (cmd.op) {
+        case Op::Wait:
+            advance(stepsFor(cmd.seconds));
+            return true;
+        case Op::Tap:
+        case Op::Down:
+        case Op::Move:
+        case Op::Up:
+            return touch(cmd, message);
+        case Op::Drag:
+            return drag(cmd, message);
+        case Op::KeyBack:
+            session_.pressBack();
+            return true;
+        case Op::HostVideoReady:
+        case Op::HostVideoClosed:
+            return hostReport(cmd);
+        case Op::Shot:
+            return session_.writeShot(outPath(cmd.word), message);
+        case Op::Dump:
+            return session_.writeDump(outPath(cmd.word), message);
+        default:
+            return expect(cmd, message);
+    }
 }
 
 int runScriptFile(Session& session, const fs::path& file, std::ostream& err) {

@@ -8,6 +8,7 @@
 // the error stream as "FILE:LINE: COMMAND: what was found".
 
 #include <filesystem>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -22,6 +23,8 @@ enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitMalformed = 2 };
 class ScriptRunner {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
+    // Malformed lines reported before the rest are only counted.
+    static constexpr size_t kMalformedShown = 20;
 
     // baseDir: where relative shot and dump files go.
     ScriptRunner(Session& session, std::filesystem::path baseDir);
@@ -39,6 +42,11 @@ public:
 
 private:
     void advance(long long n);
+    bool resolve(const Target& t, engine::Vec2& at, std::string& message) const;
+    bool touch(const Command& cmd, std::string& message);
+    bool drag(const Command& cmd, std::string& message);
+    bool hostReport(const Command& cmd);
+    bool expect(const Command& cmd, std::string& message);
     std::filesystem::path outPath(const std::string& file) const;
 
     Session& session_;

@@ -138,6 +138,7 @@ GeneratorResult generate(const GeneratorOptions& options) {
     }
     result.written = static_cast<int>(package.produced().size());
     if (options.only.empty() && result.errors.empty()) {
+        package.writePackageMarker();
         if (owned) {
             package.writeMarker();
             result.removed = package.removeStale();

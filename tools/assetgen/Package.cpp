@@ -67,6 +67,10 @@ void Package::writeMarker() const {
     std::ofstream(root_ / ".assetgen") << "written by assetgen\n";
 }
 
+void Package::writePackageMarker() const {
+    std::ofstream(root_ / kPackageMarker) << "Lumo Royal Salon asset package\n";
+}
+
 int Package::removeStale() const {
     if (!fs::exists(root_ / ".assetgen"))
         return 0;

@@ -27,7 +27,13 @@ public:
     // generator made (it holds the ".assetgen" marker), never in an arbitrary folder.
     int removeStale() const;
     void writeMarker() const;
-    [[nodiscard]] static bool isMarker(const std::string& name) { return name == ".assetgen"; }
+    [[nodiscard]] static bool isMarker(const std::string& name) {
+        return name == ".assetgen" || name == kPackageMarker;
+    }
+    // The file by which the game recognises a folder as a whole asset package; written
+    // after a complete run without errors.
+    static constexpr const char* kPackageMarker = ".lumo-package";
+    void writePackageMarker() const;
 
 private:
     void note(const std::string& name);

@@ -1,6 +1,12 @@
 #include "host/common/HostOptions.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/common/Paths.h"
 
 namespace lumo::host {
 namespace {
@@ -64,6 +70,53 @@ TEST(HostOptions, SizesAreWidthByHeight) {
     EXPECT_FALSE(parseSize("1536"));
     EXPECT_FALSE(parseSize("20000x10"));
     EXPECT_FALSE(parseSize("x100"));
+}
+
+}  // namespace
+}  // namespace lumo::host
+
+namespace lumo::host {
+namespace {
+
+// Paths that would run nothing, play blank screens or put a database over a file.
+TEST(HostOptions, WrongPathsAreRefusedBeforeAnythingRuns) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumo-paths-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures" / "a.png") << "x";
+    fs::create_directories(dir / "package");
+    std::ofstream(dir / "package" / kPackageMarker) << "package\n";
+    std::ofstream(dir / "settings.db") << "the player's file";
+    std::ofstream(dir / "ok.play") << "wait 1\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // empty: accepted
+    } cases[] = {
+        {{"--script", (dir / "ok.play").string()}, ""},
+        {{"--script", dir.string()}, "is a folder, not a play script"},
+        {{"--script", "x.play", "--assets", (dir / "package").string()}, ""},
+        {{"--script", "x.play", "--assets", (dir / "missing").string()}, "does not exist"},
+        {{"--script", "x.play", "--assets", (dir / "empty").string()}, "is empty"},
+        {{"--script", "x.play", "--assets", (dir / "pictures").string()}, "is not an asset package"},
+        {{"--script", "x.play", "--assets", (dir / "ok.play").string()}, "is not a folder"},
+        {{"--script", "x.play", "--data-dir", (dir / "settings.db").string()}, "is a file, not a folder"},
+        {{"--script", "x.play", "--data-dir", (dir / "new").string()}, ""},
+        {{"--demo", (dir / "ok.play").string()}, "is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions p = parseOptions(c.args);
+        ASSERT_TRUE(p.error.empty()) << p.error;
+        const std::string error = checkPaths(p.options);
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.args[1] << ": " << error;
+        } else {
+            EXPECT_EQ(error, "") << c.args.back();
+        }
+    }
+    EXPECT_EQ(fs::file_size(dir / "settings.db"), 17u);
+    fs::remove_all(dir);
 }
 
 }  // namespace

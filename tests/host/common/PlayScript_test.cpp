@@ -173,3 +173,44 @@ TEST(PlayScriptParse, EveryMalformedLineIsReportedNotOnlyTheFirst) {
 
 }  // namespace
 }  // namespace lumo::host
+
+namespace lumo::host {
+namespace {
+
+TEST(PlayScriptText, MessagesQuoteScriptTextShortAndEscaped) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"jump", "unknown command 'jump'"},
+        {"tap \x01\x7f" "a\\b", "'\\x01\\x7fa\\\\b' is not a target (X,Y or @PATH)"},
+        {"w\xc3\xa4it 1", "unknown command 'w\\xc3\\xa4it'"},
+        {std::string(26000, 'z'), "unknown command '" + std::string(75, 'z') + "...'"},
+        {std::string(26000, '\x02'), "unknown command '" + [] {
+             std::string s;
+             for (int i = 0; i < 18; ++i)
+                 s += "\\x02";
+             return s;
+         }() + "...'"},
+    };
+    for (const auto& c : cases) {
+        const PlayScript s = parsePlayScript(c.line, "t");
+        ASSERT_EQ(s.errors.size(), 1u);
+        EXPECT_EQ(s.errors[0].message, c.message);
+        EXPECT_LE(s.errors[0].message.size(), 80u + 40u);
+    }
+    for (size_t n : {0u, 1u, 79u, 80u, 81u, 5000u})
+        EXPECT_LE(excerpt(std::string(n, '\x03')).size(), kQuoteLimit) << n;
+}
+
+TEST(PlayScriptText, ALeadingByteOrderMarkIsAccepted) {
+    const PlayScript s = parsePlayScript("\xEF\xBB\xBFwait 1\nexpect scene 2\n", "t");
+    EXPECT_TRUE(s.ok()) << (s.errors.empty() ? "" : s.errors[0].message);
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].op, Op::Wait);
+    // Only at the very start: elsewhere it is a malformed word.
+    EXPECT_FALSE(parsePlayScript("wait 1\n\xEF\xBB\xBFwait 1\n", "t").ok());
+}
+
+}  // namespace
+}  // namespace lumo::host

@@ -213,5 +213,25 @@ TEST_F(ScriptRunnerTest, AShotThatCannotBeWrittenFailsTheLine) {
         << err_;
 }
 
+TEST_F(ScriptRunnerTest, BinaryGarbageGivesAFewShortLines) {
+    // Lines of control bytes; every ninth is tabs only, which is a blank line.
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i)
+        garbage += std::string(40, static_cast<char>(1 + i % 9)) + "\n";
+    EXPECT_EQ(run(garbage), kExitMalformed);
+    EXPECT_LT(err_.size(), 21u * 120u) << err_.size();
+    EXPECT_NE(err_.find("t.play: 2647 more malformed lines"), std::string::npos) << err_;
+}
+
+TEST_F(ScriptRunnerTest, AShotOrDumpOntoAFullDeviceFailsTheLine) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(run("dump /dev/full\n"), kExitFailed);
+    EXPECT_NE(err_.find("t.play:1: dump /dev/full: cannot write /dev/full: No space left"),
+              std::string::npos)
+        << err_;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 }  // namespace
 }  // namespace lumo::host
