@@ -2,6 +2,7 @@
 #include "host/common/GameLink.h"
 
 #include "app/GameEntry.h"
+#include "app/LumoScreenManager.h"
 #include "state/LumoLocalManager.h"
 
 namespace lumo::host {
@@ -12,6 +13,9 @@ public:
     bool launch() override { return app_.applicationDidFinishLaunching(); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
+    void goToScreen(int screen) override {
+        lumo::LumoScreenManager::getInstance()->changeScene(screen, false);
+    }
     void notifyVideoReady() override { lumo::notifyRewardVideoReady(); }
     void notifyVideoClosed() override { lumo::notifyRewardVideoClosed(); }
     std::optional<int> currentScene() override { return lumo::probe::currentScene(); }

@@ -18,6 +18,9 @@ public:
     virtual bool launch() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    // Developer start: straight to screen `screen` (a value of the screen table) with a
+    // change that is not animated, the screen's arrival calls included.
+    virtual void goToScreen(int screen) { (void)screen; }
 
     // Thread-safe; the game handles them on the main thread at the start of the next frame.
     virtual void notifyVideoReady() = 0;

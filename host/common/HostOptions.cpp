@@ -125,6 +125,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.quitAfter = parseSeconds(v);
             if (!o.quitAfter)
                 return fail("--quit-after: '" + v + "' is not a number of seconds");
+        } else if (arg == "--screen") {
+            if (!value(v))
+                return needs("a screen number");
+            auto n = parseWhole(v);
+            if (!n || *n < kFirstScreen || *n > kLastScreen)
+                return fail("--screen: '" + v + "' is not a screen (" + std::to_string(kFirstScreen) +
+                            " to " + std::to_string(kLastScreen) + ")");
+            o.screen = static_cast<int>(*n);
         } else if (arg == "--threads") {
             if (!value(v))
                 return needs("a number");
@@ -197,6 +205,8 @@ std::string usageText() {
            "  --seed N           seed the random numbers (lrand48) and the monkey\n"
            "  --data-dir DIR     keep progress in DIR (default: in memory only)\n"
            "\n"
+           "  --screen N         go straight to screen N after start-up (1 logo, 2 home,\n"
+           "                     3 map, ... 11 trophies), in the window and headless\n"
            "  --threads N        composite frames on N threads (default 1)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"

@@ -27,6 +27,8 @@ struct HostOptions {
     // Desktop: print frame statistics when leaving.
     bool frameStats = false;
     int threads = 1;  // compositor threads
+    // Developer start: straight to this screen after start-up (window and headless).
+    std::optional<int> screen;
 };
 
 struct ParsedOptions {
@@ -47,6 +49,10 @@ std::optional<engine::Size> parseSize(const std::string& text);
 
 std::string usageText();
 std::string versionText();
+
+// The screen values --screen takes (those of the game's screen table).
+inline constexpr int kFirstScreen = 1;
+inline constexpr int kLastScreen = 11;
 
 inline constexpr engine::Size kDesktopSize{576, 768};
 inline constexpr engine::Size kHeadlessSize{768, 1024};

@@ -102,6 +102,8 @@ bool Session::launch(std::string& error) {
         error = "the game started no scene";
         return false;
     }
+    if (options_.screen)
+        game_->goToScreen(*options_.screen);
     return true;
 }
 

@@ -38,6 +38,8 @@ struct SessionOptions {
     // Composite every frame (window hosts, the monkey) or only for screenshots (scripts).
     bool paintEveryFrame = true;
     int compositorThreads = 1;
+    // Straight to this screen once the game has started.
+    std::optional<int> screen;
 };
 
 class Session {

@@ -123,6 +123,7 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     so.openMailer = true;
     so.paintEveryFrame = true;
     so.compositorThreads = o.threads;
+    so.screen = o.screen;
     so.assets = assetsFolder(o.assets);
     if (o.seed)
         ::srand48(static_cast<long>(*o.seed));

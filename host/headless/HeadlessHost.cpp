@@ -37,6 +37,7 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     // composite what they screenshot.
     so.paintEveryFrame = o.monkeyEvents.has_value();
     so.compositorThreads = o.threads;
+    so.screen = o.screen;
     so.assets = assetsFolder(o.assets);
 
     Session session(so, makeGameLink());

@@ -51,3 +51,9 @@ if(EXISTS /dev/full)
   file(WRITE ${WORK}/full.play "shot /dev/full\n")
   expect_code(1 --script ${WORK}/full.play)
 endif()
+
+# --screen N: straight to the map with its arrival calls (the banner), and the logo's own
+# change to home never comes.
+file(WRITE ${WORK}/screen.play "expect scene 3\nexpect called showAdmobJNI 1\nwait 3\nexpect scene 3\n")
+expect_code(0 --screen 3 --script ${WORK}/screen.play)
+expect_code(2 --screen 12 --script ${WORK}/screen.play)

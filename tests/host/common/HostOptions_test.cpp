@@ -41,6 +41,10 @@ TEST(HostOptions, ScriptsDemoAndMonkeyRunHeadless) {
     const auto m = parse({"--headless", "--monkey", "300", "--seed", "3"});
     ASSERT_EQ(m.error, "");
     EXPECT_EQ(*m.options.monkeyEvents, 300);
+    // --screen goes with every way of running, and does not make a run headless.
+    EXPECT_EQ(parse({"--screen", "3"}).options.screen, 3);
+    EXPECT_FALSE(parse({"--screen=3"}).options.headless);
+    EXPECT_EQ(parse({"--monkey", "5", "--screen", "11"}).options.screen, 11);
 }
 
 TEST(HostOptions, BadCommandLinesAreExplained) {
@@ -58,6 +62,10 @@ TEST(HostOptions, BadCommandLinesAreExplained) {
         {{"--fly"}, "unknown option '--fly'"},
         {{"--mute=yes"}, "takes no value"},
         {{"--quit-after", "-1"}, "not a number of seconds"},
+        {{"--screen", "0"}, "not a screen (1 to 11)"},
+        {{"--screen", "12"}, "not a screen (1 to 11)"},
+        {{"--screen", "map"}, "not a screen"},
+        {{"--screen"}, "needs a screen number"},
     };
     for (const auto& c : cases) {
         const auto p = parseOptions(c.args);

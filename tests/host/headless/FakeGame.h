@@ -63,6 +63,10 @@ public:
         build();
         return true;
     }
+    void goToScreen(int screen) override {
+        screen_ = screen;
+        build();
+    }
     void enterBackground() override {}
     void enterForeground() override {}
     void notifyVideoReady() override {

@@ -213,6 +213,19 @@ TEST_F(ScriptRunnerTest, AShotThatCannotBeWrittenFailsTheLine) {
         << err_;
 }
 
+TEST_F(ScriptRunnerTest, AStartScreenIsShownBeforeTheFirstLine) {
+    auto game = std::make_unique<testing::FakeGame>();
+    SessionOptions o;
+    o.cacheDir = dir_ / "cache";
+    o.picturesDir = dir_ / "pictures";
+    o.paintEveryFrame = false;
+    o.screen = 4;
+    session_ = std::make_unique<Session>(o, std::move(game));
+    std::string error;
+    ASSERT_TRUE(session_->launch(error)) << error;
+    EXPECT_EQ(run("expect scene 4\nexpect count @next#4 1\n"), kExitOk) << err_;
+}
+
 TEST_F(ScriptRunnerTest, BinaryGarbageGivesAFewShortLines) {
     // Lines of control bytes; every ninth is tabs only, which is a blank line.
     std::string garbage;
