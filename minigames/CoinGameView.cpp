@@ -103,6 +103,17 @@ void addScorePop(engine::Node* layer, std::string_view picture, const engine::Ve
     }));
 }
 
+engine::Sprite* addCentredPicture(engine::Node* view, const std::string& file, float scale) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    const engine::Size size = sprite->getContentSize();
+    view->setContentSize(size);
+    view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    sprite->setPosition(size.width / 2, size.height / 2);
+    view->addChild(sprite);
+    view->setScale(scale);
+    return sprite;
+}
+
 void showNumber(engine::Node* label, int value) {
     if (auto* text = dynamic_cast<engine::Label*>(label))
         text->setString(std::to_string(value));

@@ -13,7 +13,7 @@
 #include "engine/input/TouchTaker.h"
 
 namespace engine {
-class Label;
+class Sprite;
 }
 
 namespace lumo {
@@ -62,6 +62,10 @@ std::string clockText(int seconds);
 void showClock(engine::Node* label, int seconds);
 // A picture on `layer` at `at` that floats up by 100 while it fades out over 0.5 s, then goes.
 void addScorePop(engine::Node* layer, std::string_view picture, const engine::Vec2& at);
+// Gives `view` the picture as a child sprite at its centre, takes the picture's size with
+// anchor (0.5, 0.5) and scales the view by `scale`. The sprite (empty when the file is
+// missing).
+engine::Sprite* addCentredPicture(engine::Node* view, const std::string& file, float scale);
 // Shows a number on a label found in a layout (does nothing for a missing label).
 void showNumber(engine::Node* label, int value);
 

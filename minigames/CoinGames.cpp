@@ -1,6 +1,7 @@
 #include "minigames/CoinGameView.h"
 #include "minigames/DaDiShuView.h"
 #include "minigames/JieShuiGuoView.h"
+#include "minigames/RongPingZiView.h"
 
 namespace lumo {
 
@@ -10,6 +11,8 @@ CoinGameView* createCoinGame(int number) {
         return DaDiShuView::create();
     case 2:
         return JieShuiGuoView::create();
+    case 3:
+        return RongPingZiView::create();
     default:
         return nullptr;
     }

@@ -244,15 +244,12 @@ void ShuiGuoView::onRun() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
     const long n = lrand48() % 10 + 1;
     bomb_ = n > 8;
-    sprite_ = engine::Sprite::create(bomb_ ? str(assets::kFruitBombPicture)
-                                           : str(assets::kFruitPrefix) + std::to_string(n) + ".png");
+    sprite_ = addCentredPicture(this,
+                                bomb_ ? str(assets::kFruitBombPicture)
+                                      : str(assets::kFruitPrefix) + std::to_string(n) + ".png",
+                                LumoScreenManager::getScreenSmallScale());
     sprite_->setName(str(assets::kFruitSpriteName));
-    const engine::Size size = sprite_->getContentSize();
-    setContentSize(size);
-    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    sprite_->setPosition(size.width / 2, size.height / 2);
-    addChild(sprite_);
-    setScale(LumoScreenManager::getScreenSmallScale());
+    const engine::Size size = getContentSize();
     const float w = size.width * getScaleX(), h = size.height * getScaleY();
     const long span = std::max(1L, static_cast<long>(win.width - w));
     const float x = static_cast<float>(static_cast<long>(lrand48() % span + w * 0.5f));
