@@ -1,6 +1,9 @@
 #pragma once
 // A fresh director with an empty running scene of the given frame size, for benchmarks.
 
+#include <filesystem>
+#include <string_view>
+
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +21,17 @@ inline engine::Scene* freshScene(engine::Size frame = engine::Size(768, 1024),
     engine::Scene* scene = engine::Scene::create();
     d->runWithScene(scene);
     return scene;
+}
+
+// The app package of this build tree (<build>/bench/lumo-bench -> <build>/package), when it
+// holds `marker`; empty otherwise.
+inline std::filesystem::path packageDir(std::string_view marker) {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const auto dir = exe.parent_path().parent_path() / "package";
+    return std::filesystem::exists(dir / marker, ec) ? dir : std::filesystem::path();
 }
 
 }  // namespace bench

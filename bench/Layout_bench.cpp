@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchScene.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RefPtr.h"
@@ -70,20 +71,10 @@ size_t countNodes(Node* root) {
     return nodes;
 }
 
-// The app package of this build tree: <build>/bench/lumo-bench -> <build>/package.
-std::filesystem::path packageDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    const auto dir = exe.parent_path().parent_path() / "package";
-    return std::filesystem::exists(dir / "ditu.csb", ec) ? dir : std::filesystem::path();
-}
-
 void BM_Layout_LoadGenerated500(benchmark::State& state);
 
 void BM_Layout_LoadLargest(benchmark::State& state) {
-    const auto package = packageDir();
+    const auto package = bench::packageDir("ditu.csb");
     if (package.empty()) {
         state.SetLabel("generated: no package beside the benchmark");
         BM_Layout_LoadGenerated500(state);

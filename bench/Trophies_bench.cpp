@@ -20,17 +20,8 @@
 
 namespace {
 
-std::filesystem::path packageDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    const auto dir = exe.parent_path().parent_path() / "package";
-    return std::filesystem::exists(dir / "jiangbei.csb", ec) ? dir : std::filesystem::path();
-}
-
 void BM_Screen_Trophies(benchmark::State& state) {
-    const auto package = packageDir();
+    const auto package = bench::packageDir("jiangbei.csb");
     if (package.empty()) {
         state.SkipWithError("no app package beside the benchmark");
         return;

@@ -18,6 +18,10 @@ namespace lumo {
 namespace {
 constexpr const char* kTimerKey = "update_timer";
 constexpr const char* kShowKey = "update_show";
+// Names of a mole view: what is in the hole, and one that was hit.
+constexpr const char* kMoleName = "mole";
+constexpr const char* kBombName = "bomb";
+constexpr const char* kHitName = "hit";
 
 std::string str(std::string_view s) {
     return std::string(s);
@@ -213,6 +217,7 @@ DiShuView* DiShuView::create() {
 
 void DiShuView::onRun() {
     bomb_ = lrand48() % 4 == 0;
+    setName(bomb_ ? kBombName : kMoleName);
     sprite_ = engine::Sprite::create(str(bomb_ ? assets::kMoleBombPicture : assets::kMolePicture));
     sprite_->setName(str(assets::kMoleSpriteName));
     sprite_->setPosition(0, 0);
@@ -238,6 +243,8 @@ void DiShuView::vanish() {
 
 void DiShuView::onDied(bool hit) {
     died_ = true;
+    if (hit)
+        setName(kHitName);
     if (!hit) {
         vanish();
         return;

@@ -21,8 +21,9 @@ namespace {
 constexpr const char* kTimerKey = "update_timer";
 constexpr const char* kShowKey = "update_show";
 constexpr const char* kHitKey = "update_hit";
-// Name of a falling item and of a fruit lying in the basket.
-constexpr const char* kItemName = "guo";
+// Names of a falling fruit (and of one lying in the basket) and of a falling bomb.
+constexpr const char* kFruitName = "guo";
+constexpr const char* kBombName = "zhadan";
 
 std::string str(std::string_view s) {
     return std::string(s);
@@ -105,7 +106,6 @@ void JieShuiGuoView::onAddShuiGuo() {
     ShuiGuoView* item = ShuiGuoView::create();
     if (!item)
         return;
-    item->setName(kItemName);
     addChild(item, kItemZ);
     items_.push_back(item);
 }
@@ -244,6 +244,7 @@ void ShuiGuoView::onRun() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
     const long n = lrand48() % 10 + 1;
     bomb_ = n > 8;
+    setName(bomb_ ? kBombName : kFruitName);
     sprite_ = addCentredPicture(this,
                                 bomb_ ? str(assets::kFruitBombPicture)
                                       : str(assets::kFruitPrefix) + std::to_string(n) + ".png",
