@@ -1,0 +1,92 @@
+#include "KeepsakeFixtureView.h"
+
+#include <string>
+
+#include "app/GameViews.h"
+#include "app/LumoScreenManager.h"
+#include "app/LumoUiLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "state/CollectionManager.h"
+#include "state/TrophyManager.h"
+
+namespace lumo::fixture {
+
+namespace {
+
+struct Button {
+    const char* name;
+    const char* picture;
+};
+// Package pictures, each at least 80 units high at the small scale.
+constexpr Button kButtons[] = {
+    {"win_trophy", "jiangbei/jiangbei_1.png"}, {"leave", "collect/close.png"},
+    {"try_card", "collect/card_0.png"},        {"album", "collect/card_1.png"},
+    {"shelf", "jiangbei/jiangbeihui_7.png"},   {"spa", "common/guang.png"},
+};
+
+}  // namespace
+
+KeepsakeFixtureView* KeepsakeFixtureView::create() {
+    return engine::finishCreate(new (std::nothrow) KeepsakeFixtureView());
+}
+
+void KeepsakeFixtureView::onRun() {
+    const engine::Size win = engine::Director::getInstance()->getFrameSize();
+    const float s = LumoScreenManager::getScreenSmallScale();
+    int i = 0;
+    for (const Button& b : kButtons) {
+        engine::Sprite* button = engine::Sprite::create(b.picture);
+        button->setName(b.name);
+        const float h = button->getContentSize().height;
+        button->setScale(h > 0 ? 120 * s / h : s);  // 120 units high
+        button->setPosition(win.width * (0.25f + 0.5f * static_cast<float>(i % 2)),
+                            win.height * (0.75f - 0.25f * static_cast<float>(i / 2)));
+        addChild(button);
+        ++i;
+    }
+}
+
+bool KeepsakeFixtureView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    setClickNode(nullptr);
+    for (engine::Node* c : getChildren()) {
+        if (getIsClickNode(c, touch->getLocation())) {
+            setClickNode(c);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeepsakeFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
+    engine::Node* c = getClickNode();
+    setClickNode(nullptr);
+    if (!c)
+        return;
+    const std::string& name = c->getName();
+    LumoScreenManager* screens = LumoScreenManager::getInstance();
+    if (name == "win_trophy") {
+        TrophyManager::getInstance()->onOpenTrophy(1);
+    } else if (name == "leave") {
+        screens->changeScene(CURRENTSCENE::Map, true);
+    } else if (name == "try_card") {
+        CollectionManager::getInstance()->onOpenCollect();
+    } else if (name == "album") {
+        if (engine::Node* album = engine::ViewRegistry::make(views::kCollectionView))
+            LumoUiLayer::getInstance()->addChild(album);
+    } else if (name == "shelf") {
+        screens->changeScene(CURRENTSCENE::Trophy, true);
+    } else if (name == "spa") {
+        screens->changeScene(CURRENTSCENE::Mask, true);
+    }
+}
+
+void installKeepsakeFixture() {
+    LumoScreenManager* screens = LumoScreenManager::getInstance();
+    for (CURRENTSCENE value : {CURRENTSCENE::Logo, CURRENTSCENE::Mask}) {
+        screens->setScreenFactory(static_cast<int>(value),
+                                  [] { return KeepsakeFixtureView::create(); });
+    }
+}
+
+}  // namespace lumo::fixture
