@@ -113,7 +113,7 @@ void LumoLockManager::onInitLock() {
 }
 
 void LumoLockManager::addIconLock(LumoListIconView* icon) {
-    if (!icon || std::find(locks_.begin(), locks_.end(), itemOf(icon)) == locks_.end())
+    if (!icon || !isLocked(itemOf(icon)))
         return;
     icon->setIsLock(true);
     addBadge(icon, kIconBadgeY);
@@ -126,11 +126,39 @@ void LumoLockManager::addNodeLock(engine::Node* node) {
 }
 
 bool LumoLockManager::getNodeIsLock(const engine::Node* node) const {
-    return node && std::find(locks_.begin(), locks_.end(), itemOf(node)) != locks_.end();
+    return node && isLocked(itemOf(node));
 }
 
 void LumoLockManager::onClickIconLock(LumoListIconView* icon) {
+    if (icon && !isLocked(itemOf(icon))) {
+        removeIconLock(icon);  // opened already, through another copy of it
+        return;
+    }
     onOpenFlow(icon, true);
+}
+
+void LumoLockManager::syncIconLock(LumoListIconView* icon) {
+    if (icon && icon->getIsLock() && !isLocked(itemOf(icon)))
+        removeIconLock(icon);
+}
+
+bool LumoLockManager::isLocked(const LOCK_TYPE& item) const {
+    return std::find(locks_.begin(), locks_.end(), item) != locks_.end();
+}
+
+void LumoLockManager::openCopiesOnStage(const LOCK_TYPE& item, const engine::Node* except) {
+    const std::vector<LockView*> now = badges_;
+    for (LockView* badge : now) {
+        engine::Node* owner = badge->getParent();
+        if (!owner || owner == except)
+            continue;
+        if (auto* icon = dynamic_cast<LumoListIconView*>(owner)) {
+            if (itemOf(icon) == item)
+                showOpened(icon, true, false);
+        } else if (itemOf(owner) == item) {
+            showOpened(owner, false, false);
+        }
+    }
 }
 
 void LumoLockManager::onClickNodeLock(engine::Node* node) {
@@ -172,6 +200,7 @@ void LumoLockManager::onOpenFlow(engine::Node* target, bool isIcon) {
         engine::RefPtr<engine::Node> node(target);
         buy->setPurchaseAction([this, item, node, isIcon] {
             storeOpened(item);
+            openCopiesOnStage(item, node.get());
             showOpened(node.get(), isIcon, node->isRunning());
             LumoData::getInstance()->setOpenLock(nullptr);
         });
@@ -252,6 +281,7 @@ void LumoLockManager::onRewardVideoClose() {
     const bool isIcon = pendingIsIcon_;
     clearPending();
     storeOpened(item);
+    openCopiesOnStage(item, node.get());
     LumoData::getInstance()->setOpenLock(nullptr);
     if (!node)
         return;

@@ -56,6 +56,10 @@ public:
     void onClickIconLock(LumoListIconView* icon);
     void onClickNodeLock(engine::Node* node);
 
+    // An icon marked locked whose item has been opened since (by another copy of it, on
+    // another screen) loses its flag and badge. The list calls it for every icon it shows.
+    void syncIconLock(LumoListIconView* icon);
+
     // Takes the item off the list (the first entry that matches) and its badge away.
     void removeIconLock(LumoListIconView* icon);
     void removeNodeLock(engine::Node* node);
@@ -85,6 +89,9 @@ private:
     void storeOpened(const LOCK_TYPE& item);
     // The badge, flag, sparkle and chime of an item just opened.
     void showOpened(engine::Node* target, bool isIcon, bool effects);
+    // Every other badged copy of the item on stage shows it open.
+    void openCopiesOnStage(const LOCK_TYPE& item, const engine::Node* except);
+    [[nodiscard]] bool isLocked(const LOCK_TYPE& item) const;
     void clearPending();
 
     bool built_ = false;

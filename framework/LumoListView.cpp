@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/LumoReaderManager.h"
+#include "app/LumoUiLayer.h"
 #include "economy/LockView.h"
 #include "economy/LumoLockManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -97,7 +98,9 @@ engine::TableViewCell* LumoListView::tableCellAtIndex(engine::TableView* table, 
             icon->removeFromParentAndCleanup(false);
         icon->setPosition(size.width / 2, size.height / 2);
         cell->addChild(icon);
-        // The badge shows the way of opening that fits the video readiness of now.
+        // The badge shows the way of opening that fits the video readiness of now, and goes
+        // when the item was opened meanwhile.
+        LumoLockManager::getInstance()->syncIconLock(icon);
         if (auto* badge = dynamic_cast<LockView*>(icon->getChildByName(LockView::kBadgeName)))
             badge->changeLockPng();
     }
@@ -187,8 +190,23 @@ void LumoListView::onExit() {
     engine::Node::onExit();
 }
 
+namespace {
+// A panel, dialog or mini-game on the UI layer is drawn over the screen the list is on: the
+// list, asked first for its priority, must leave such touches to it.
+bool coveredByPanel() {
+    const LumoUiLayer* ui = LumoUiLayer::getInstance();
+    if (!ui)
+        return false;
+    for (const engine::Node* child : ui->getChildren()) {
+        if (child->isVisible())
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool LumoListView::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (!table_ || !table_->onTouchBegan(touch, event))
+    if (!table_ || coveredByPanel() || !table_->onTouchBegan(touch, event))
         return false;
     touchStart_ = touch->getLocation();
     dragging_ = false;

@@ -10,7 +10,9 @@
 // panel's background, whose size sets how far the panel slides when it hides).
 //
 // Touches: one listener at the fixed priority -1, so the list is asked before every view
-// that listens in scene-graph order and takes the touch from them when its table claims it.
+// that listens in scene-graph order and takes the touch from them when its table claims it,
+// except while a panel is open on the UI layer above the screen (a dialog, the game
+// selection, a mini-game): those touches are the panel's.
 
 #include <vector>
 

@@ -204,3 +204,25 @@ TEST_F(LockTest, SeeingAVideoForNoItemSaysWhenThereIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LockTest, AnotherCopyOfTheOpenedItemShowsItOpenToo) {
+    videoReady();
+    LumoListIconView* first = addIcon("icon_xianglian", 6);
+    LumoListIconView* copy = addIcon("icon_xianglian", 6);  // the same item on another list
+    engine::RefPtr<LumoListIconView> offStage(LumoListIconView::create());
+    offStage->setIconName("icon_xianglian");
+    offStage->setIconNum(6);
+    offStage->addFile("clear.png");  // locked, not on stage (a cell scrolled out of view)
+    locks()->onClickIconLock(first);
+    videoClosed();
+    EXPECT_FALSE(copy->getIsLock());
+    EXPECT_EQ(copy->getChildByName(LockView::kBadgeName), nullptr);
+    EXPECT_TRUE(offStage->getIsLock());
+    locks()->syncIconLock(offStage.get());  // what the list does when it shows the icon again
+    EXPECT_FALSE(offStage->getIsLock());
+    EXPECT_EQ(offStage->getChildByName(LockView::kBadgeName), nullptr);
+}
+
+}  // namespace

@@ -244,3 +244,22 @@ TEST_F(ListTest, ANewSetRunsFromItsLastIconsBackToItsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace lumo;
+using testing_support::centreOf;
+
+TEST_F(ListTest, APanelOnTheUiLayerKeepsTheTouchesOverTheList) {
+    fill({{0}, {1}});
+    // A mini-game or a selection panel listens in scene-graph order on the UI layer.
+    engine::Node* panel = engine::Node::create();
+    LumoUiLayer::getInstance()->addChild(panel);
+    testing_support::tap(icon(1));
+    EXPECT_EQ(icon(1)->clicks, 0);
+    panel->removeFromParent();
+    testing_support::tap(icon(1));
+    EXPECT_EQ(icon(1)->clicks, 1);
+}
+
+}  // namespace
