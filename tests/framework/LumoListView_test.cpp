@@ -7,6 +7,7 @@
 #include "economy/LockView.h"
 #include "economy/StoreDialogs.h"
 #include "engine/scene/Sprite.h"
+#include "state/CollectionManager.h"
 #include "support/GameTest.h"
 #include "support/Touches.h"
 
@@ -55,6 +56,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         launch();
+        // Every card found: a tap's card attempt shows no pop-up over the list.
+        for (auto& card : CollectionManager::getInstance()->records())
+            card.open = true;
         list_ = TestList::create();
         ASSERT_NE(list_->getUINode(), nullptr);
         director()->getRunningScene()->addChild(list_);
