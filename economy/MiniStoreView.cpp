@@ -72,6 +72,7 @@ MiniStoreView* MiniStoreView::create() {
 }
 
 void MiniStoreView::onRun() {
+    setName(kViewName);
     addGrayLayer();
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
     engine::Sprite* padlock = engine::Sprite::create(std::string(assets::kStorePadlock));

@@ -25,6 +25,7 @@ struct StepGate {
 
 class MiniStoreView : public LumoBaseView {
 public:
+    static constexpr const char* kViewName = "ministore";
     static constexpr const char* kPadlockNode = "lock";
     static constexpr float kAppearSeconds = 1.3f;
     static constexpr float kPanelSeconds = 1.0f;   // after appearing

@@ -7,12 +7,14 @@
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
 #include "economy/LumoLockManager.h"
+#include "economy/MiniStoreView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "framework/LumoListView.h"
+#include "state/MapManager.h"
 
 namespace lumo::fixture {
 
@@ -60,7 +62,7 @@ StoreFixtureView* StoreFixtureView::create() {
 void StoreFixtureView::onRun() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
     const float s = LumoScreenManager::getScreenSmallScale();
-    engine::Sprite* bg = engine::Sprite::create("loading.png");
+    engine::Sprite* bg = engine::Sprite::create("ditu/bj.png");
     bg->setPosition(win.width / 2, win.height / 2);
     bg->setScale(LumoScreenManager::getScreenBigScale());
     addChild(bg);
@@ -75,6 +77,8 @@ void StoreFixtureView::onRun() {
     addButton(this, "games", "minigame/btn.png", engine::Vec2(win.width * 0.14f, win.height * 0.85f));
     addButton(this, "leave", "mainbtn_home.png", engine::Vec2(win.width * 0.12f, win.height * 0.25f));
     addButton(this, "leave_later", "mainbtn_next.png", engine::Vec2(win.width * 0.12f, win.height * 0.12f));
+    addButton(this, "gate", "ministore/minigame.png", engine::Vec2(win.width * 0.12f, win.height * 0.68f))
+        ->setColor({255, 200, 120});
 
     FixtureList* list = FixtureList::create();
     if (!list || !list->getUINode())
@@ -98,7 +102,7 @@ void StoreFixtureView::onRun() {
 
 bool StoreFixtureView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     setClickNode(nullptr);
-    for (const char* name : {"games", "leave", "leave_later", "kouhong"}) {
+    for (const char* name : {"games", "leave", "leave_later", "gate", "kouhong"}) {
         for (engine::Node* c : getChildren()) {
             if (c->getName() == name && getIsClickNode(c, touch->getLocation())) {
                 setClickNode(c);
@@ -126,6 +130,14 @@ void StoreFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
             engine::CallFunc::create(
                 [] { LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::Home, true); }),
         }));
+    } else if (name == "gate") {
+        // The prince's make-up gate, as if its step had never been bought.
+        for (auto& step : MapManager::getInstance()->records())
+            step.buyOpen = step.id < 4 || step.id > 6 ? step.buyOpen : false;
+        if (MiniStoreView* gate = MiniStoreView::createGate(8, [] {
+                LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::Home, true);
+            }))
+            addChild(gate);
     } else if (name == "kouhong") {
         LumoLockManager* locks = LumoLockManager::getInstance();
         if (locks->getNodeIsLock(c))
