@@ -1,0 +1,54 @@
+#pragma once
+// A tool tray whose tool groups are pages side by side: the player swipes the tray
+// sideways to turn a page, a row of dots shows the page, and lifting a tool snaps the
+// pages back onto the current one.
+//
+// Layout (besides the tool tray's): the groups under "tool" are the pages "tool1" ...
+// "tool" + MaxPage, page n lying (n - 1) x 768 design units right of page 1, so page n is
+// shown when "tool" sits at x = (1 - n) x 768. A node "bg" directly under the layout root
+// is the strip behind the tools that catches swipes.
+
+#include "framework/ToolView.h"
+
+namespace lumo {
+
+class MoveToolView : public ToolView {
+public:
+    static constexpr float kPageWidth = 768.f;  // design units
+    static constexpr float kPageMoveTime = 0.2f;  // seconds per page
+    static constexpr int kPageMoveTag = 0x7061;  // the action that moves the pages
+
+    // Called whenever the shown page has changed (and only then).
+    virtual void onDecodePage() {}
+    virtual int getMaxPage() const { return maxPage_; }
+    virtual void setMaxPage(int n) { maxPage_ = n; }
+    virtual int getCurrentPage() const { return currentPage_; }
+    virtual void setCurrentPage(int n) { currentPage_ = n; }
+    virtual int getLastPage() const { return lastPage_; }
+    virtual void setLastPage(int n) { lastPage_ = n; }
+
+    // Puts the tray on the current page in 0.2 s (animated), or, for the entrance, shows
+    // the last page and scrolls every page past to the current one; redraws the dots.
+    void onInitPage(bool animated);
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    // The node holding the dots (a child of the tray); null before the first onInitPage.
+    [[nodiscard]] engine::Node* getPageDots() const { return pageDots_; }
+
+protected:
+    MoveToolView() = default;
+
+private:
+    void movePagesTo(float x, float seconds);
+    void drawDots();
+
+    engine::Node* pageDots_ = nullptr;  // child of the tray
+    int maxPage_ = 0;
+    int currentPage_ = 1;
+    int lastPage_ = 1;
+};
+
+}  // namespace lumo
