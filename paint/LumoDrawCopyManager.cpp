@@ -7,6 +7,7 @@
 namespace lumo {
 
 void LumoDrawCopyManager::drawCopyData() {
+    joinBars(true);
     applyBatch([](const DrawRect&, int, int x0, int x1, uint8_t* dst, const uint8_t* src) {
         std::memcpy(dst, src, size_t(x1 - x0 + 1) * 4);
     });

@@ -2,6 +2,8 @@
 // The cover rule: c (1 - a) + s a with a = (R - d) / R, d the pixel's distance from the
 // shape's centre truncated to an integer: full strength at the centre, nothing at the rim.
 
+#include <vector>
+
 #include "paint/LumoDrawClearManager.h"
 
 namespace lumo {
@@ -19,6 +21,20 @@ public:
 
 protected:
     LumoDrawCoverManager() = default;
+
+private:
+    // Strength and 1 - strength of every offset (dx, |dy|) within the radius, four copies
+    // per pixel (one per channel), row |dy| after row: the rule's inner loop then reads
+    // them in a line. Built for one radius and kept while the radius stays.
+    void buildCoverTable(int radius);
+    // Joins consecutive one-pixel-wide bars side by side on one centre row into runs;
+    // each pixel keeps its own bar's distance (straight up or down from its centre).
+    void joinColumns();
+    bool coverTableUsable(int radius) const;
+
+    int tableRadius_ = 0;
+    std::vector<float> tableStrength_;
+    std::vector<float> tableKeep_;
 };
 
 }  // namespace lumo

@@ -72,6 +72,37 @@ void LumoDrawImageManager::decodeGap(const engine::Vec2& last, const engine::Vec
     }
 }
 
+void LumoDrawImageManager::joinBars(bool overlapping) {
+    if (work_.size() < 2)
+        return;
+    // Whether [a0, a1] and [b0, b1] side by side (or overlapping, when allowed) make one
+    // interval.
+    const auto joins = [overlapping](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+        if (overlapping)
+            return b0 <= a1 + 1 && a0 <= b1 + 1;
+        return b0 == a1 + 1 || a0 == b1 + 1;
+    };
+    size_t out = 0;
+    for (size_t i = 1; i < work_.size(); ++i) {
+        DrawRect& a = work_[out];
+        const DrawRect& b = work_[i];
+        if (!a.disc && !b.disc) {
+            if (a.bottom == b.bottom && a.top == b.top && joins(a.left, a.right, b.left, b.right)) {
+                a.left = std::min(a.left, b.left);
+                a.right = std::max(a.right, b.right);
+                continue;
+            }
+            if (a.left == b.left && a.right == b.right && joins(a.bottom, a.top, b.bottom, b.top)) {
+                a.bottom = std::min(a.bottom, b.bottom);
+                a.top = std::max(a.top, b.top);
+                continue;
+            }
+        }
+        work_[++out] = b;
+    }
+    work_.resize(out + 1);
+}
+
 bool LumoDrawImageManager::batchIsPaintable() {
     const engine::Image* canvas = getInitImage();
     const engine::Image* source = getDrawImage();

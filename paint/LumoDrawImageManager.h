@@ -43,6 +43,9 @@ struct DrawRect {
     int32_t centreX = 0;
     int32_t centreY = 0;
     bool disc = false;  // the disc of radius R around the centre, else the whole rectangle
+    // Set by the engine on a run of one-pixel-wide bars it joined for the cover rule:
+    // every pixel's distance is its row's distance from the centre row.
+    bool columnRun = false;
 };
 
 // A decoded picture by file name. The canvas entries also own the texture that shows them
@@ -92,6 +95,13 @@ protected:
     bool batchIsPaintable();
     // Marks the canvas rows [first, last] (picture rows) and columns as changed.
     void markDirty(int firstRow, int lastRow, int firstCol, int lastCol);
+    // Joins runs of bars in the batch that tile a rectangle: consecutive bars of the same
+    // height side by side (or of the same width one above the other) become one shape.
+    // Every pixel then still gets the rule once per shape that covered it, in queue
+    // order, as long as joined bars did not overlap; `overlapping` also joins bars that
+    // overlap, which is exact only for a rule that gives the same result however often it
+    // is applied (copy).
+    void joinBars(bool overlapping);
     // Applies the batch with one rule: clears the dirty flag, then hands every covered row
     // span of every shape, in order, to kernel(shape, y, x0, x1, canvasRow, sourceRow),
     // the two pointers at pixel x0. Spans of one shape are disjoint, so any order of the
