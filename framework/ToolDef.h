@@ -37,8 +37,8 @@ namespace lumo {
 
 // A particle system riding on the dragged copy.
 struct ToolParticles {
-    std::string file;    // ".plist" description
-    engine::Vec2 at;     // position as fractions of the copy's content width and height
+    std::string file{};    // ".plist" description
+    engine::Vec2 at{};     // position as fractions of the copy's content width and height
     int z = -1;          // local z-order on the copy (behind it by default)
     float rotation = 0;  // of the particle system itself, degrees
 };
@@ -51,19 +51,19 @@ struct ToolPaint {
 
     // The layer sprite the tool paints on, looked up when the tool is lifted; null paints
     // nothing.
-    std::function<engine::Sprite*()> canvas;
+    std::function<engine::Sprite*()> canvas{};
     // The layer's own picture file (the canvas the engine keeps painting on).
-    std::string base;
+    std::string base{};
     // What the canvas turns into under the brush, chosen when the tool is lifted (a
     // colour may depend on the look record or on the dragged node's tag).
-    std::function<std::string(engine::Node* dropNode)> picture;
+    std::function<std::string(engine::Node* dropNode)> picture{};
     DRAWTYPE type = DRAWTYPE::Copy;
     int radius = 50;
     bool isAuto = true;  // fill the gaps between finger positions
     // The first dab is at the finger; the moves paint at the tip (the finger when unset).
-    Tip tip;
+    Tip tip{};
     // Played (paced by the tray's tick) on moves whose tip lies on the canvas.
-    std::string sound;
+    std::string sound{};
 
     static std::function<std::string(engine::Node*)> fixed(std::string file) {
         return [file = std::move(file)](engine::Node*) { return file; };
@@ -78,40 +78,40 @@ struct ToolPaint {
 struct ToolDef {
     // Touched node names that lift this tool; the first row that names the touched node is
     // taken.
-    std::vector<std::string> names;
+    std::vector<std::string> names{};
     // The node that is dragged, as a path of names below the tray's "tool" node
     // ("tool4/ximiannai": a bottle's applicator); empty: the touched node.
-    std::string dropPath;
+    std::string dropPath{};
     // Or: finds the dragged node from the touched one (a pot's brush); null refuses.
-    std::function<engine::Node*(engine::Node* touched)> findDropNode;
+    std::function<engine::Node*(engine::Node* touched)> findDropNode{};
     // Runs before anything else; false refuses the lift (the tool stays pressed).
-    std::function<bool(engine::Node* touched)> allow;
+    std::function<bool(engine::Node* touched)> allow{};
     // Put every tool back to rest (onInitTool) before lifting.
     bool resetTools = false;
     // The copy's picture; empty: the dragged node's own picture (it must be a sprite).
-    std::string proxy;
+    std::string proxy{};
     // The tool stays in the tray while its copy is dragged (a bottle that pours).
     bool staysVisible = false;
     bool trail = false;
     // The copy starts turned by `rotation` degrees and turns to `turnTo` in 0.3 s (to 0
     // when only `rotation` is given).
-    std::optional<float> rotation;
-    std::optional<float> turnTo;
-    std::vector<ToolParticles> particles;
+    std::optional<float> rotation{};
+    std::optional<float> turnTo{};
+    std::vector<ToolParticles> particles{};
     // Loops from lift to drop.
-    std::string loopSound;
-    std::optional<ToolPaint> paint;
+    std::string loopSound{};
+    std::optional<ToolPaint> paint{};
     // Index of the tool in the tray's use list (the step ends when all were lifted);
     // -1: not counted.
     int use = -1;
 
     // After the copy is made and decorated: extra work (a tip picture on the copy, a
     // hint removed, a look value written).
-    std::function<void(engine::Node* dropNode, engine::Sprite* copy)> onLifted;
+    std::function<void(engine::Node* dropNode, engine::Sprite* copy)> onLifted{};
     // Every move while dragged, after the copy has followed the finger and painted.
-    std::function<void(engine::Touch* touch)> onMove;
+    std::function<void(engine::Touch* touch)> onMove{};
     // At the drop, before the copy flies back.
-    std::function<void(engine::Touch* touch)> onDrop;
+    std::function<void(engine::Touch* touch)> onDrop{};
 };
 
 // The little animation a tapped tool makes.
@@ -124,11 +124,11 @@ enum class ToolTapFeedback {
 // What a tap on a tool does.
 struct ToolTapDef {
     // Touched node names; empty: any tool no earlier row names.
-    std::vector<std::string> names;
+    std::vector<std::string> names{};
     // Every tool back to rest first (onInitTool).
     bool resetTools = true;
     ToolTapFeedback feedback = ToolTapFeedback::Jump;
-    std::function<void(engine::Node* touched)> action;
+    std::function<void(engine::Node* touched)> action{};
 };
 
 }  // namespace lumo

@@ -9,9 +9,6 @@
 namespace lumo::assets {
 
 inline constexpr std::string_view kPendingFiles[] = {
-    "common/page_c.png",  // paged tool trays: the current page's dot
-    "common/page_n.png",  // paged tool trays: the other pages' dots
-    "common/streak.png",  // the trail behind a dragged tool
     "clear.png",          // the clear icon that leads every item list
     "sanhua.plist",       // the show screen's celebration
     "dragonbone/beijing{1..5}/beijing{1..5}.json",
