@@ -23,8 +23,7 @@ float windowWidth() {
 bool MoveToolView::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (ToolView::onTouchBegan(touch, event))
         return true;
-    engine::Node* ui = getUINode();
-    engine::Node* strip = ui ? ui->getChildByName(kShieldName) : nullptr;
+    engine::Node* strip = getLayoutChild(kShieldName);
     if (!getIsClickNode(strip, touch->getLocation()))
         return false;
     setClickNode(strip);

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "app/LumoEffectManager.h"
+#include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "framework/FrameworkAssets.h"
@@ -57,23 +59,47 @@ ToolPaint::Tip ToolPaint::tipAt(float fx, float fy) {
     };
 }
 
-engine::Node* ToolView::getToolRoot() const {
+engine::Node* ToolView::loadToolLayout(const std::string& file, ALIGNTYPE align,
+                                      SCALETYPE scale) {
+    layoutFile_ = file;
+    engine::Node* layout = LumoReaderManager::getNodeFromStudio(file, align, scale);
+    if (!layout)
+        return nullptr;  // the loader has reported the file
+    setUINode(layout);
+    addChild(layout);
+    return layout;
+}
+
+void ToolView::reportMissing(const std::string& path) const {
+    engine::reportMissingAsset(layoutFile_.empty() ? std::string(typeName()) : layoutFile_, path,
+                               "a node the tool tray needs");
+}
+
+engine::Node* ToolView::getLayoutChild(const std::string& name) const {
     engine::Node* ui = getUINode();
-    return ui ? ui->getChildByName(kToolRootName) : nullptr;
+    engine::Node* child = ui ? ui->getChildByName(name) : nullptr;
+    if (!child)
+        reportMissing(name);
+    return child;
+}
+
+engine::Node* ToolView::getToolRoot() const {
+    return getLayoutChild(kToolRootName);
 }
 
 engine::Node* ToolView::getToolNode(const std::string& path) const {
     engine::Node* node = getToolRoot();
     size_t from = 0;
-    while (node && from <= path.size()) {
+    while (node) {
         const size_t slash = path.find('/', from);
-        const std::string part =
-            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        node = node->getChildByName(part);
+        const size_t length = slash == std::string::npos ? std::string::npos : slash - from;
+        node = node->getChildByName(path.substr(from, length));
         if (slash == std::string::npos)
             break;
         from = slash + 1;
     }
+    if (!node)
+        reportMissing(std::string(kToolRootName) + "/" + path);
     return node;
 }
 
@@ -226,8 +252,6 @@ bool ToolView::liftDeclared(const ToolDef& row, engine::Node* touched, engine::T
     engine::Node* drop = touched;
     if (!row.dropPath.empty()) {
         drop = getToolNode(row.dropPath);
-        if (!drop)
-            engine::logError("tray", "no tool \"" + row.dropPath + "\" under \"tool\"");
     } else if (row.findDropNode) {
         drop = row.findDropNode(touched);
     }

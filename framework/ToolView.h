@@ -94,10 +94,21 @@ public:
     // Opens the box `node` belongs to and closes every other; null closes all.
     void onDecodeHeZiState(engine::Node* node);
 
-    // The "tool" node of the layout, and its groups.
+    // Loads the tray's layout and makes it the UI node (a child of the tray); the file
+    // names the layout when a node the tray needs is missing from it.
+    engine::Node* loadToolLayout(const std::string& file, ALIGNTYPE align, SCALETYPE scale);
+    // For a tray that builds its layout otherwise: the name its missing nodes are reported
+    // under (the tray's type name by default).
+    void setLayoutFile(std::string file) { layoutFile_ = std::move(file); }
+
+    // The "tool" node of the layout, holding the groups.
     [[nodiscard]] engine::Node* getToolRoot() const;
-    // The node at a path of child names below "tool" ("tool4/ximiannai"); null if none.
+    // The node at a path of child names below "tool" ("tool4/ximiannai"). These nodes are
+    // required: a missing one is reported with the layout file (strict in tests), and null
+    // comes back.
     [[nodiscard]] engine::Node* getToolNode(const std::string& path) const;
+    // A required direct child of the layout root ("bg" of a paged tray).
+    [[nodiscard]] engine::Node* getLayoutChild(const std::string& name) const;
     [[nodiscard]] const std::vector<TOOLPOSITION>& getToolPositions() const { return positions_; }
     [[nodiscard]] const std::string& getOpenBox() const { return openBox_; }
     [[nodiscard]] engine::Vec2 getTouchStart() const { return touchStart_; }
@@ -127,6 +138,9 @@ private:
     const TOOLPOSITION* recordOf(const engine::Node* node, bool front) const;
     void restore(engine::Node* node, const TOOLPOSITION& at) const;
 
+    void reportMissing(const std::string& path) const;
+
+    std::string layoutFile_;
     engine::Vec2 touchStart_;
     std::vector<TOOLPOSITION> positions_;
     std::string openBox_;

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "engine/core/ProcessState.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "paint/CanvasUpload.h"
 
 namespace lumo {
 
@@ -35,6 +35,7 @@ LumoDrawManager* LumoDrawManager::getInstance() {
         if (!made)
             return nullptr;
         slot = made;
+        engine::registerReset("LumoDrawManager", &LumoDrawManager::destroyInstance);
     }
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene && slot->getParent() != scene) {
@@ -164,7 +165,9 @@ void LumoDrawManager::addSpriteTexture() {
     } else if (icon->fullUpload || !sameSize) {
         texture->update(*canvas);
     } else {
-        uploadCanvasRect(*texture, *canvas, dirtyTop_, dirtyBottom_, dirtyLeft_, dirtyRight_);
+        // Only the changed rectangle is converted and sent.
+        texture->updateRect(*canvas, dirtyLeft_, dirtyTop_, dirtyRight_ - dirtyLeft_ + 1,
+                            dirtyBottom_ - dirtyTop_ + 1);
     }
     icon->fullUpload = false;
     if (target_->getTexture() != icon->texture.get())

@@ -22,7 +22,8 @@ public:
     // The engine, made on first use and put on the running scene (again, after the scene
     // was replaced). Null only when it cannot be allocated.
     static LumoDrawManager* getInstance();
-    // Forgets the engine and every cached picture (a fresh launch; tests).
+    // Forgets the engine and every cached picture: a fresh launch (registered with the
+    // process's resets when the engine is first made).
     static void destroyInstance();
 
     // Sets up a stroke: the sprite shows `canvasFile` at its natural size (one unit of its

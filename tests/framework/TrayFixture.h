@@ -155,7 +155,6 @@ protected:
         srand48(3);
     }
     void TearDown() override {
-        LumoDrawManager::destroyInstance();
         if (!dir_.empty())
             std::filesystem::remove_all(dir_);
         GameTest::TearDown();

@@ -36,7 +36,6 @@ protected:
         ASSERT_NE(engine_, nullptr);
     }
     void TearDown() override {
-        LumoDrawManager::destroyInstance();
         std::filesystem::remove_all(dir_);
         GameTest::TearDown();
     }
