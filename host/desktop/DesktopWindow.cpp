@@ -1,8 +1,13 @@
 #include "host/desktop/DesktopWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#ifdef LUMO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +16,55 @@
 #include "host/common/FrameDiff.h"
 
 namespace lumo::host {
+namespace {
+
+// Whether OpenGL here is drawn by the CPU (or missing). The compositor's frames are made on
+// the CPU already; through a software GL driver every frame is converted and scaled once
+// more, in the driver's threads, which at 1536x2048 costs more than the game itself.
+bool softwareOpenGl(std::string& renderer) {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return true;
+    bool software = true;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            if (const unsigned char* name = get(kGlRenderer)) {
+                renderer = reinterpret_cast<const char*>(name);
+                software = false;
+                for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
+                                        "SwiftShader", "Microsoft Basic Render"}) {
+                    if (renderer.find(cpu) != std::string::npos)
+                        software = true;
+                }
+            }
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
+}
+
+// A requested size fitted into the display's usable area, keeping its aspect.
+engine::Size fitToDisplay(engine::Size size) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return size;
+    if (size.width <= static_cast<float>(usable.w) && size.height <= static_cast<float>(usable.h))
+        return size;
+    const float scale = std::min(static_cast<float>(usable.w) / size.width,
+                                 static_cast<float>(usable.h) / size.height);
+    const engine::Size fitted(std::floor(size.width * scale), std::floor(size.height * scale));
+    engine::logInfo("host", "a window of " + std::to_string(static_cast<int>(size.width)) + "x" +
+                                std::to_string(static_cast<int>(size.height)) +
+                                " does not fit the display; opened at " +
+                                std::to_string(static_cast<int>(fitted.width)) + "x" +
+                                std::to_string(static_cast<int>(fitted.height)));
+    return fitted;
+}
+
+}  // namespace
 
 DesktopWindow::~DesktopWindow() {
     if (texture_)
@@ -41,8 +95,17 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, o.stencil);
 
+    std::string renderer;
+    if (softwareOpenGl(renderer)) {
+        // SDL would otherwise send the window surface through a GL texture. A value the
+        // player set in SDL_FRAMEBUFFER_ACCELERATION still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        engine::logDebug("host", "OpenGL renderer \"" + renderer +
+                                     "\" draws on the CPU: framebuffer acceleration off");
+    }
+    const engine::Size size = fitToDisplay(o.size);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(o.size.width), static_cast<int>(o.size.height),
+                               static_cast<int>(size.width), static_cast<int>(size.height),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
@@ -71,11 +134,33 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
 
 engine::Size DesktopWindow::pixelSize() const {
     int w = 0, h = 0;
-    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0)
-        return engine::Size(static_cast<float>(w), static_cast<float>(h));
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    } else if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+#ifdef LUMO_HAVE_X11
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) &&
+                a.width > 0 && a.height > 0) {
+                w = a.width;
+                h = a.height;
+            }
+        }
+#endif
+    }
+    realW_ = w;
+    realH_ = h;
+    return engine::Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+engine::Vec2 DesktopWindow::touchToPixels(float fx, float fy) const {
+    // SDL gives touches as fractions of the size it believes the window has.
+    int w = 0, h = 0;
     if (window_)
         SDL_GetWindowSize(window_, &w, &h);
-    return engine::Size(static_cast<float>(w), static_cast<float>(h));
+    return {fx * static_cast<float>(w), fy * static_cast<float>(h)};
 }
 
 unsigned DesktopWindow::windowId() const {
@@ -128,10 +213,12 @@ void DesktopWindow::blitToSurface(const uint8_t* src, int width, int height, siz
     if (!surface)
         return;
     // Right after a resize the frame may not match the window yet: copy what overlaps and
-    // leave the rest black.
-    const int w = std::min(width, surface->w), h = std::min(height, surface->h);
+    // leave the rest black. Only the part of the surface the window really shows counts.
+    const int shownW = realW_ > 0 ? std::min(realW_, surface->w) : surface->w;
+    const int shownH = realH_ > 0 ? std::min(realH_, surface->h) : surface->h;
+    const int w = std::min(width, shownW), h = std::min(height, shownH);
     const bool full = !surfaceValid_ || surface->w != surfaceW_ || surface->h != surfaceH_ ||
-                      w < surface->w || h < surface->h || !src;
+                      w < shownW || h < shownH || !src;
     if (full)
         SDL_FillRect(surface, nullptr, 0);
     std::vector<SDL_Rect> dirty;

@@ -35,8 +35,13 @@ public:
     // Initialises SDL video and opens the window; false and a reason when there is no display.
     bool open(const Options& options, std::string& error);
 
-    // The drawable size in pixels.
+    // The size in pixels the window really has on the display (asked of the X server where
+    // there is one: without a window manager, full screen leaves the window as it was while
+    // SDL believes otherwise).
     [[nodiscard]] engine::Size pixelSize() const;
+    // A touchscreen position, fractions of the window as SDL gives them, in window pixels
+    // with the origin at the top left.
+    [[nodiscard]] engine::Vec2 touchToPixels(float fx, float fy) const;
     [[nodiscard]] unsigned windowId() const;
 
     // Uploads the frame (straight-alpha RGBA, rows top to bottom, as SDL textures are) and
@@ -64,6 +69,8 @@ private:
     uint32_t texFormat_ = 0;
     bool uploaded_ = false;
     bool videoInit_ = false;
+    // What pixelSize() found last: the part of the window surface that shows.
+    mutable int realW_ = 0, realH_ = 0;
     bool fullscreen_ = false;
     // The window surface holds the last frame sent, so unchanged rows need not be sent.
     bool surfaceValid_ = false;

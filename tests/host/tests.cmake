@@ -11,10 +11,19 @@ target_link_libraries(host_xwd_check PRIVATE engine_core)
 if(LUMO_RUN_DISPLAY_TESTS)
   find_program(LUMO_XVFB_RUN xvfb-run)
   find_program(LUMO_XWD xwd)
+  # Sends a key to the window, as a player at the keyboard (F11 without a window manager).
+  pkg_check_modules(LUMO_TEST_X11 QUIET IMPORTED_TARGET x11)
+  set(lumo_x_key "")
+  if(LUMO_TEST_X11_FOUND)
+    add_executable(host_x_key ${CMAKE_CURRENT_LIST_DIR}/x_key.cpp)
+    target_link_libraries(host_x_key PRIVATE PkgConfig::LUMO_TEST_X11)
+    set(lumo_x_key $<TARGET_FILE:host_x_key>)
+  endif()
   if(LUMO_XVFB_RUN AND LUMO_XWD)
     add_test(NAME host.xvfb_window
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_window.sh $<TARGET_FILE:lumo-salon>
-              $<TARGET_FILE:host_xwd_check> ${CMAKE_BINARY_DIR}/test-output/host.xvfb_window)
+              $<TARGET_FILE:host_xwd_check> ${CMAKE_BINARY_DIR}/test-output/host.xvfb_window
+              ${lumo_x_key})
     set_tests_properties(host.xvfb_window PROPERTIES TIMEOUT 60 LABELS display)
     if(LUMO_SANITIZED)
       set_tests_properties(host.xvfb_window PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
