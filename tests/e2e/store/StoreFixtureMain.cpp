@@ -1,11 +1,13 @@
-// lumo-store-fixture: the headless game with the store's fixture screen in place of the
-// logo and home screens, for the store's play scripts. Same flags as lumo-salon --headless.
+// lumo-store-fixture: the game with the store's fixture screen in place of the logo and
+// home screens, for the store's play scripts (--headless) and for trying the desktop
+// stand-in's rewarded video over a locked item in a window. Same flags as lumo-salon.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "StoreFixtureView.h"
 #include "host/common/HostOptions.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/headless/HeadlessHost.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     lumo::fixture::installStoreFixture();
-    return runHeadless(parsed.options, std::cout, std::cerr);
+    if (parsed.options.headless)
+        return runHeadless(parsed.options, std::cout, std::cerr);
+    return runDesktop(parsed.options, std::cout, std::cerr);
 }

@@ -2,12 +2,12 @@
 # locked items (the real item lists come with the make-up and dress-up screens). Every
 # *.play here is a test e2e.store.<name>; buy_with_coins runs with
 # the restart and the screenshot scripts on one data folder.
-if(NOT TARGET lumo_host_common)
+if(NOT TARGET lumo_host_desktop)
   return()
 endif()
 add_executable(lumo-store-fixture
   ${CMAKE_CURRENT_LIST_DIR}/StoreFixtureMain.cpp ${CMAKE_CURRENT_LIST_DIR}/StoreFixtureView.cpp)
-target_link_libraries(lumo-store-fixture PRIVATE lumo_host_common)
+target_link_libraries(lumo-store-fixture PRIVATE lumo_host_desktop)
 target_compile_definitions(lumo-store-fixture PRIVATE LUMO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(TARGET lumo_package)
   add_dependencies(lumo-store-fixture lumo_package)
