@@ -187,7 +187,8 @@ void LumoListView::onEnter() {
 
 void LumoListView::onExit() {
     touches_.stop();
-    engine::Node::onExit();
+    // A drag under way ends with the list; the base view had no listener or tick to stop.
+    LumoDropView::onExit();
 }
 
 namespace {

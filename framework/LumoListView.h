@@ -2,8 +2,8 @@
 // The side panel of an item list: LumoListIconView icons in a table view that scrolls, a
 // panel that slides in and out, taps told from scrolls and from drags out of the panel.
 // A tap on a locked icon goes to the lock manager; a drag of an icon out of the panel is
-// handed to the subclass (onDropListBegan / Moved / Ended), which moves the drag proxy and
-// decides what the drop does.
+// handed to the subclass (onDropListBegan / Moved / Ended), which moves the drag proxy of
+// LumoDropView and decides what the drop does.
 //
 // The panel's layout is the view's UINode (loaded by the subclass's onRun); it must hold
 // "quyu" (its content size is the table's view size, in the layout's units) and "bg" (the
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "app/LumoBaseView.h"
+#include "framework/LumoDropView.h"
 #include "engine/core/RefPtr.h"
 #include "engine/input/TouchTaker.h"
 #include "engine/ui/TableView.h"
@@ -32,7 +32,7 @@ enum class LIST_DIRECTION : int {
     Horizontal = 2,
 };
 
-class LumoListView : public LumoBaseView,
+class LumoListView : public LumoDropView,
                      public engine::TableViewDataSource,
                      public engine::TableViewDelegate {
 public:

@@ -1,11 +1,15 @@
 #include "framework/ToolLock.h"
 
+#include "economy/LumoLockManager.h"
+
 namespace lumo {
 
-bool getToolIsLocked(engine::Node*) {
-    return false;
+bool getToolIsLocked(engine::Node* node) {
+    return LumoLockManager::getInstance()->getNodeIsLock(node);
 }
 
-void onLockedToolClick(engine::Node*) {}
+void onLockedToolClick(engine::Node* node) {
+    LumoLockManager::getInstance()->onClickNodeLock(node);
+}
 
 }  // namespace lumo

@@ -1,7 +1,6 @@
 #pragma once
 // The tool trays' one question to the item locks: is this tray node locked, and what a
-// tap on a locked one does. The lock manager answers it once it exists; until then no
-// tool is locked and nothing happens on such a tap.
+// tap on a locked one does. The lock manager answers (economy/LumoLockManager).
 
 namespace engine {
 class Node;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/LockView.h"
+#include "framework/ToolLock.h"
 #include "economy/LumoSDKManager.h"
 #include "app/GameViews.h"
 #include "app/LumoMain.h"
@@ -223,6 +224,22 @@ TEST_F(LockTest, AnotherCopyOfTheOpenedItemShowsItOpenToo) {
     locks()->syncIconLock(offStage.get());  // what the list does when it shows the icon again
     EXPECT_FALSE(offStage->getIsLock());
     EXPECT_EQ(offStage->getChildByName(LockView::kBadgeName), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LockTest, TheTraysAskTheLockManager) {
+    auto* lipstick = engine::Sprite::create("clear.png");
+    lipstick->setName("kouhong");
+    lipstick->setTag(6);
+    holder_->addChild(lipstick);
+    EXPECT_TRUE(getToolIsLocked(lipstick));
+    onLockedToolClick(lipstick);
+    ASSERT_NE(dialog<BuyView>(), nullptr);
+    lipstick->setTag(5);
+    EXPECT_FALSE(getToolIsLocked(lipstick));
 }
 
 }  // namespace
