@@ -29,11 +29,12 @@ void LumoEffectManager::playFineToWide(engine::Node* node) {
     }));
 }
 
-void LumoEffectManager::playBigToSmall(engine::Node* node, std::function<void()> callback) {
+engine::Action* LumoEffectManager::playBigToSmall(engine::Node* node,
+                                                  std::function<void()> callback) {
     if (!node)
-        return;
+        return nullptr;
     const float s = node->getScale();
-    node->runAction(engine::Sequence::create({
+    engine::Action* bounce = node->runAction(engine::Sequence::create({
         engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1.2f * s)),
         engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, s)),
     }));
@@ -43,6 +44,7 @@ void LumoEffectManager::playBigToSmall(engine::Node* node, std::function<void()>
             engine::CallFunc::create(std::move(callback)),
         }));
     }
+    return bounce;
 }
 
 void LumoEffectManager::addDressUpPar(engine::Node* node) {

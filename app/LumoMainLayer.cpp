@@ -23,4 +23,10 @@ void LumoMainLayer::addUINode(engine::Node* node) {
     setUINode(node);
 }
 
+void LumoMainLayer::removeChild(engine::Node* child, bool cleanup) {
+    if (child && child == uiNode_)
+        setUINode(nullptr);
+    Layer::removeChild(child, cleanup);
+}
+
 }  // namespace lumo

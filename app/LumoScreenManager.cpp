@@ -52,6 +52,13 @@ float smallOf(float x, float y) {
     return x > y ? y : x;
 }
 
+// The screen the main layer holds now, or null once the layer has been emptied.
+engine::Node* attachedScreen() {
+    LumoMainLayer* main = LumoMainLayer::getInstance();
+    engine::Node* screen = main ? main->getUINode() : nullptr;
+    return screen && screen->getParent() == main ? screen : nullptr;
+}
+
 }  // namespace
 
 LumoScreenManager::LumoScreenManager() = default;
@@ -134,14 +141,13 @@ void LumoScreenManager::setScreenFactory(int scene, ScreenFactory factory) {
 
 void LumoScreenManager::changeScene(int scene, bool animated) {
     // The made-up face is captured before the screen goes, whether or not the change goes
-    // ahead below.
+    // ahead below. During an animated change the current value already names the new
+    // screen while the main layer still holds the old one (or, after its first step,
+    // nothing): only a make-up screen that is really there is asked.
     if (current_ == static_cast<int>(CURRENTSCENE::MakeUp) ||
         current_ == static_cast<int>(CURRENTSCENE::PrinceMakeUp)) {
-        if (LumoMainLayer* main = LumoMainLayer::getInstance()) {
-            if (auto* saver = dynamic_cast<LumoFaceSaver*>(main->getUINode())) {
-                saver->saveLeavingFace();
-            }
-        }
+        if (auto* saver = dynamic_cast<LumoFaceSaver*>(attachedScreen()))
+            saver->saveLeavingFace();
     }
     // A trophy just won shows its pop-up first; the pop-up leads to the trophy screen.
     if (scene != static_cast<int>(CURRENTSCENE::Trophy) &&

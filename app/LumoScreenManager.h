@@ -89,6 +89,8 @@ public:
     void setScreenFactory(CURRENTSCENE scene, ScreenFactory factory) {
         setScreenFactory(static_cast<int>(scene), std::move(factory));
     }
+    // Whether `scene` has a screen: buttons of screens not in the game yet open nothing.
+    [[nodiscard]] bool hasScreen(int scene) const { return screens_.count(scene) != 0; }
 
 private:
     LumoScreenManager();

@@ -5,10 +5,13 @@
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
 #include "minigames/CoinGameView.h"
+#include "minigames/SelectGameView.h"
 #include "screens/CollectCardView.h"
 #include "screens/CollectionView.h"
+#include "screens/HomeView.h"
 #include "screens/LoadingView.h"
 #include "screens/LogoView.h"
+#include "screens/MapView.h"
 #include "screens/TrophyOpenView.h"
 #include "screens/TrophyView.h"
 #include "state/PopupViews.h"
@@ -41,6 +44,9 @@ void popup(engine::ViewName<Args...> name, Show show) {
 void installGameViews() {
     screen<LogoView>(CURRENTSCENE::Logo);
     view<LoadingView>(views::kLoadingView);
+    screen<HomeView>(CURRENTSCENE::Home);
+    screen<MapView>(CURRENTSCENE::Map);
+    view<SelectGameView>(views::kSelectGameView);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);

@@ -23,6 +23,8 @@
 #include "state/PopupViews.h"
 #include "state/TrophyManager.h"
 #include "support/GameTest.h"
+#include "support/Touches.h"
+#include "engine/ui/MenuItem.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ private:
     int* built_;
     int* saved_;
 };
+
+class PlainScreen : public LumoBaseView {};
 
 class ScreenManagerTest : public GameTest {
 protected:
@@ -333,7 +337,7 @@ TEST_F(ScreenManagerTest, TrophyScreenIsNeverHeldBackByThePopup) {
 
 TEST_F(ScreenManagerTest, ValuesWithoutAScreenBuildNothing) {
     launch();
-    for (int s : {0, 2, 12, -3}) {
+    for (int s : {0, 4, 12, -3}) {
         manager()->changeScene(s, false);
         EXPECT_EQ(LumoMainLayer::getInstance()->getChildrenCount(), 0u) << s;
     }
@@ -461,6 +465,45 @@ TEST_F(ScreenManagerTest, StartingOverResetsEverySingletonTheGameMade) {
     }
     EXPECT_EQ(LumoEffectLayer::getInstance()->getChildByName("marker"), nullptr)
         << "the layers are made anew";
+}
+
+// The bar stays live during an animated change, while the current value already names the
+// new screen and the main layer still holds the old one, or nothing once it is emptied.
+TEST_F(ScreenManagerTest, BarTapDuringAChangeToMakeUpSavesNoFaceFromTheOldScreen) {
+    standIns();
+    // The map is no make-up screen.
+    manager()->setScreenFactory(3, [this] {
+        ++built_[3];
+        return engine::finishCreate(new (std::nothrow) PlainScreen());
+    });
+    launch();
+    auto* home = dynamic_cast<engine::MenuItem*>(
+        LumoButtonLayer::getInstance()->getChildByName("mainbtn_panel")->getChildByName(
+            "mainbtn_home"));
+    ASSERT_NE(home, nullptr);
+    for (double tapAfter : {0.1, 0.6}) {
+        SCOPED_TRACE(tapAfter);
+        manager()->changeScene(3, false);  // the map
+        LumoButtonLayer::getInstance()->onSetOn(nullptr);
+        advance(0.5);
+        manager()->changeScene(5, true);  // on to the girl's make-up
+        advance(tapAfter);
+        testing_support::tap(home);
+        EXPECT_EQ(manager()->getCurrentScene(), 2);
+        EXPECT_EQ(saved_[3], 0);
+        EXPECT_EQ(saved_[5], 0);
+        advance(2);
+        EXPECT_EQ(built_[5], 0);
+    }
+    // From a make-up screen that is really there, the face is saved.
+    manager()->changeScene(5, false);
+    LumoButtonLayer::getInstance()->onSetOn(nullptr);
+    advance(0.5);
+    testing_support::tap(home);
+    EXPECT_EQ(saved_[5], 1);
+    // Once the layer is emptied it holds no screen, not a freed one.
+    advance(0.5);
+    EXPECT_EQ(currentScreen(), nullptr);
 }
 
 }  // namespace

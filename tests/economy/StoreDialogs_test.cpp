@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/GameViews.h"
 #include "app/LumoReaderManager.h"
 #include "economy/MiniStoreView.h"
 #include "engine/render/Label.h"
@@ -22,6 +23,9 @@ using testing_support::touches;
 class DialogTest : public StoreTest {};
 
 TEST_F(DialogTest, EveryDialogClosesOnceAndTakesNoTouchFromBelowWhileOpen) {
+    // The way to the mini-games closes its dialog; the selection panel it opens has tests of
+    // its own.
+    engine::ViewRegistry::set(views::kSelectGameView, nullptr);
     int below = 0;
     auto listener = engine::TouchListener::create();
     listener->setSwallowTouches(true);

@@ -41,9 +41,10 @@ add_test(NAME host.demo
 set_tests_properties(host.demo PROPERTIES TIMEOUT 120)
 
 # The monkey on the real game: the same seed gives the same run. Under the asan preset this
-# is also a soak of the whole game.
+# is also a soak of the whole game. Sixty events reach the home screen, the map and the
+# trophies and keep the two runs within CI's time for one test; long soaks run by hand.
 add_test(NAME host.monkey_repeatable
-  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon> -DEVENTS=200 -DSEED=11
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon> -DEVENTS=60 -DSEED=11
           -P ${CMAKE_CURRENT_LIST_DIR}/monkey_twice.cmake)
 set_tests_properties(host.monkey_repeatable PROPERTIES TIMEOUT 300)
 

@@ -1,0 +1,55 @@
+#pragma once
+// The whole game launched for benchmarks of its screens: the app package of the build tree,
+// the compositor on one thread, the default (silent, in-memory, host-less) services, and
+// exact 1/60 s frames.
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/GameEntry.h"
+#include "app/LumoMain.h"
+#include "app/LumoScreenManager.h"
+#include "bench/BenchScene.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace bench {
+
+constexpr float kFrame = 1.0f / 60;
+
+// Launches the game in a window of `frame` and goes straight to `screen`; false (and the
+// benchmark skipped) without a package.
+inline bool launchGame(benchmark::State& state, int screen,
+                       engine::Size frame = engine::Size(768, 1024)) {
+    const auto package = packageDir("ditu.csb");
+    if (package.empty()) {
+        state.SkipWithError("no app package beside the benchmark");
+        return false;
+    }
+    freshScene(frame, 1);
+    engine::FileUtils::getInstance().reset();
+    engine::FileUtils::getInstance().setAssetRoot(package.string());
+    lumo::AppDelegate().applicationDidFinishLaunching();
+    lumo::LumoScreenManager::getInstance()->changeScene(screen, false);
+    return true;
+}
+
+// Game time on by whole frames.
+inline void play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+        engine::Director::getInstance()->tick(kFrame);
+}
+
+inline void endGame() {
+    lumo::LumoMain::shutdown();
+    engine::Director* d = engine::Director::getInstance();
+    d->setPainter(nullptr);
+    d->reset();
+    d->purgeCachedData();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::FileUtils::getInstance().reset();
+}
+
+}  // namespace bench

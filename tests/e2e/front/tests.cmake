@@ -1,0 +1,11 @@
+# The front screens' picture tour at the two window sizes screenshots are looked at in; the
+# pictures stay in test-output/e2e.front-<size>.
+foreach(size IN ITEMS 768x1024 540x960)
+  set(dir ${CMAKE_BINARY_DIR}/test-output/e2e.front-${size})
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME e2e.front-${size}
+    COMMAND $<TARGET_FILE:lumo-salon> --headless --size ${size}
+            --script ${CMAKE_CURRENT_LIST_DIR}/tour.play
+    WORKING_DIRECTORY ${dir})
+  set_tests_properties(e2e.front-${size} PROPERTIES TIMEOUT 120)
+endforeach()
