@@ -6,7 +6,8 @@ std::string_view demoScript() {
     // Timings: the logo stays 0.5 s, then the animated change shows the loading picture
     // for 1.6 s before the home screen is built. The demo covers the screens the game has;
     // it grows with them.
-    return R"(# The demo: logo, the loading picture of a screen change, home, and the back key.
+    return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
+# the button bar's settings panel and the mini-game selection.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -20,6 +21,23 @@ wait 1
 shot 04-home-after-back.png
 key back
 expect called showExit 1
+tap @start
+wait 2.2
+expect scene 3
+shot 05-map.png
+tap @mainbtn_set_on
+wait 0.5
+expect visible @mainbtn_home
+shot 06-map-settings.png
+tap @mainbtn_set_off
+wait 0.5
+tap @minigame
+wait 0.2
+expect visible @dadishu
+shot 07-select-game.png
+tap @close
+wait 0.2
+expect scene 3
 )";
 }
 

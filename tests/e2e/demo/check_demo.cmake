@@ -1,7 +1,8 @@
 # Runs `lumo-salon --demo OUT` headless and checks that every screenshot of the demo exists,
 # is a PNG and differs from every other one.
 #   cmake -DLUMO_SALON=path -DOUT=dir -P check_demo.cmake
-set(shots 01-logo.png 02-loading.png 03-home.png 04-home-after-back.png)
+set(shots 01-logo.png 02-loading.png 03-home.png 04-home-after-back.png 05-map.png
+  06-map-settings.png 07-select-game.png)
 
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${LUMO_SALON} --demo ${OUT}
