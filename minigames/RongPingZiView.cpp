@@ -66,6 +66,8 @@ void RongPingZiWorldView::onEnter() {
 
 void RongPingZiWorldView::onExit() {
     unschedule(kUpdateKey);
+    // The boards go with the game; the list must not point at them afterwards.
+    RongPingZiData::getInstance()->getQiaoList().clear();
     CoinGameView::onExit();
 }
 
