@@ -7,7 +7,8 @@ std::string_view demoScript() {
     // for 1.6 s before the home screen is built. The demo covers the screens the game has;
     // it grows with them.
     return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
-# the button bar's settings panel and the mini-game selection.
+# the button bar's settings panel, the mini-game selection and the three coin games, each to
+# its game-over panel.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -36,6 +37,40 @@ wait 0.2
 expect visible @dadishu
 shot 07-select-game.png
 tap @close
+wait 0.2
+expect scene 3
+tap @minigame
+tap @dadishu
+wait 1.0
+shot 08-mole.png
+wait 61
+expect visible @again
+shot 09-mole-over.png
+tap @back
+wait 0.2
+tap @minigame
+tap @jieshuiguo
+wait 2.5
+shot 10-fruit.png
+wait 60
+expect visible @again
+shot 11-fruit-over.png
+tap @back
+wait 0.2
+tap @minigame
+tap @rongpingzi
+wait 0.6
+drag @pingzi @pingzi:0,-150 0.1
+wait 0.4
+shot 12-bottle.png
+wait 2.5
+down @pingzi
+wait 0.6
+up @pingzi
+wait 3
+expect visible @again
+shot 13-bottle-over.png
+tap @back
 wait 0.2
 expect scene 3
 )";
