@@ -247,24 +247,26 @@ void LumoListView::onTouchMoved(engine::Touch* touch, engine::Event* event) {
         table_->onTouchMoved(touch, event);
 }
 
-void LumoListView::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+void LumoListView::endTouch(engine::Touch* touch, engine::Event* event, bool cancelled) {
     if (dragging_) {
         dragging_ = false;
         onDropListEnded(touch);
         return;
     }
-    if (table_)
-        table_->onTouchEnded(touch, event);
+    if (!table_)
+        return;
+    if (cancelled)
+        table_->onTouchCancelled(touch, event);
+    else
+        table_->onTouchEnded(touch, event);  // reports a tap through tableCellTouched
+}
+
+void LumoListView::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    endTouch(touch, event, false);
 }
 
 void LumoListView::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
-    if (dragging_) {
-        dragging_ = false;
-        onDropListEnded(touch);
-        return;
-    }
-    if (table_)
-        table_->onTouchCancelled(touch, event);
+    endTouch(touch, event, true);
 }
 
 }  // namespace lumo

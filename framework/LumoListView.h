@@ -109,6 +109,8 @@ private:
     [[nodiscard]] bool leftFarEnough(const engine::Vec2& at) const;
     [[nodiscard]] LumoListIconView* iconAt(long idx) const;
     void slideAcross(bool firstToLast);
+    // The end of a drag out of the list, or the table's end of its own gesture.
+    void endTouch(engine::Touch* touch, engine::Event* event, bool cancelled);
 
     engine::TableView* table_ = nullptr;  // a child of "quyu"
     Icons icons_;
