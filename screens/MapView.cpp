@@ -7,6 +7,7 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
+#include "economy/MiniStoreView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -143,6 +144,14 @@ void MapView::onSeleteScene() {
         engine::CallFunc::create([this, scene] {
             LumoScreenManager* screens = LumoScreenManager::getInstance();
             if (screens->hasScreen(scene)) {
+                // A prince's step not paid yet shows its step gate, which opens the step.
+                if (MiniStoreView* gate = MiniStoreView::createGate(scene, [scene] {
+                        LumoScreenManager::getInstance()->changeScene(scene, true);
+                    })) {
+                    addChild(gate);
+                    setClickNode(nullptr);
+                    return;
+                }
                 screens->changeScene(scene, true);
             } else {
                 // Not in the game yet: the map takes touches again.
