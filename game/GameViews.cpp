@@ -6,6 +6,7 @@
 #include "app/LumoScreenManager.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
+#include "scenes/spa/MaskView.h"
 #include "screens/CollectCardView.h"
 #include "screens/CollectionView.h"
 #include "screens/HomeView.h"
@@ -47,6 +48,7 @@ void installGameViews() {
     screen<HomeView>(CURRENTSCENE::Home);
     screen<MapView>(CURRENTSCENE::Map);
     view<SelectGameView>(views::kSelectGameView);
+    screen<MaskView>(CURRENTSCENE::Mask);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);

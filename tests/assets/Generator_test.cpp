@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/particles/ParticleDescription.h"
+#include "engine/render/Image.h"
 
 namespace fs = std::filesystem;
 
@@ -261,6 +262,35 @@ TEST_F(GeneratorTest, DrawsIconsFromTheirRecipes) {
     r = assetgen::generate(options_);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], "recipes/more.json: icons[0]: icon \"dot\" is defined twice");
+}
+
+// A character kit: named drawings that pictures place, scale and nest; an unknown part, a
+// part that draws itself and a second part of one name are errors naming the recipe.
+TEST_F(GeneratorTest, DrawsKitPartsWherePicturesPlaceThem) {
+    recipe("kit.json", R"({"parts": [
+      {"name": "dot", "ops": [{"op": "circle", "c": [0, 0], "r": 3, "fill": "#ff0000"}]},
+      {"name": "pair", "ops": [{"op": "part", "name": "dot", "at": [-5, 0]},
+                               {"op": "part", "name": "dot", "at": [5, 0]}]},
+      {"name": "loop", "ops": [{"op": "part", "name": "loop"}]}]})");
+    recipe("p.json", R"({"pictures": [
+      {"file": "a.png", "size": [40, 20], "ops": [{"op": "part", "name": "pair", "at": [20, 10], "scale": 2}]},
+      {"file": "b.png", "size": [8, 8], "ops": [{"op": "part", "name": "gone"}]},
+      {"file": "c.png", "size": [8, 8], "ops": [{"op": "part", "name": "loop"}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("unknown part \"gone\""), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[1].find("nests too deep"), std::string::npos) << r.errors[1];
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile((options_.outDir / "a.png").string()));
+    EXPECT_GT(image.getPixel(10, 10).a, 200);  // left dot at 20 - 2 x 5
+    EXPECT_GT(image.getPixel(30, 10).a, 200);  // right dot
+    EXPECT_EQ(image.getPixel(20, 10).a, 0);    // nothing between them
+    EXPECT_EQ(image.getPixel(10, 10).r, 255);
+
+    recipe("more.json", R"({"parts": [{"name": "dot", "ops": []}]})");
+    r = assetgen::generate(options_);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "recipes/more.json: parts[0]: part \"dot\" is defined twice");
 }
 
 }  // namespace

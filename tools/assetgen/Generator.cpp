@@ -97,9 +97,21 @@ GeneratorResult generate(const GeneratorOptions& options) {
         if (!icons.emplace(name, r.item).second)
             result.errors.push_back(r.origin + ": icon \"" + name + "\" is defined twice");
     }
+    // Character parts likewise: one kit of named drawings that many pictures put together.
+    std::map<std::string, json> parts;
+    for (const auto& r : recipes) {
+        if (r.kind != "part")
+            continue;
+        const std::string name = r.item["name"].get<std::string>();
+        if (!r.item.contains("ops") || !r.item["ops"].is_array())
+            result.errors.push_back(r.origin + ": part \"" + name + "\" needs \"ops\"");
+        else if (!parts.emplace(name, r.item["ops"]).second)
+            result.errors.push_back(r.origin + ": part \"" + name + "\" is defined twice");
+    }
     if (!result.errors.empty())
         return result;
     setIcons(std::move(icons));
+    setParts(std::move(parts));
 
     // Stale files are only ever removed from a folder this generator made.
     const bool owned = !fs::exists(options.outDir) || fs::is_empty(options.outDir) ||

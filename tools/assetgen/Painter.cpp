@@ -392,6 +392,17 @@ void setIcons(std::map<std::string, nlohmann::json> icons) {
     iconTable() = std::move(icons);
 }
 
+namespace {
+std::map<std::string, json>& partTable() {
+    static std::map<std::string, json> table;
+    return table;
+}
+}  // namespace
+
+void setParts(std::map<std::string, nlohmann::json> parts) {
+    partTable() = std::move(parts);
+}
+
 void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
               const Rgba& c) {
     auto it = iconTable().find(name);
@@ -895,6 +906,28 @@ void drawRadial(cairo_t* cr, const json& op) {
 
 void paintOne(cairo_t* cr, const json& op);
 
+// Paints `list` moved to the point `moveKey`, turned, scaled and faded as `op` says.
+void paintPlaced(cairo_t* cr, const json& op, const char* moveKey, const json& list) {
+    cairo_save(cr);
+    if (op.contains(moveKey)) {
+        P t = point(op, moveKey);
+        cairo_translate(cr, t.x, t.y);
+    }
+    cairo_rotate(cr, rad(num(op, "rotate", 0)));
+    double s = num(op, "scale", 1);
+    cairo_scale(cr, s * num(op, "sx", 1), s * num(op, "sy", 1));
+    double alpha = num(op, "alpha", 1);
+    if (alpha < 1)
+        cairo_push_group(cr);
+    for (const auto& child : list)
+        paintOne(cr, child);
+    if (alpha < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
 const std::map<std::string, std::function<void(cairo_t*, const json&)>>& ops() {
     static const std::map<std::string, std::function<void(cairo_t*, const json&)>> table = {
         {"fill",
@@ -985,25 +1018,24 @@ const std::map<std::string, std::function<void(cairo_t*, const json&)>>& ops() {
         {"coin", drawCoin},
         {"radial", drawRadial},
         {"group",
+         [](cairo_t* cr, const json& op) { paintPlaced(cr, op, "translate", op.at("ops")); }},
+        {"part",
          [](cairo_t* cr, const json& op) {
-             cairo_save(cr);
-             if (op.contains("translate")) {
-                 P t = point(op, "translate");
-                 cairo_translate(cr, t.x, t.y);
+             static int depth = 0;
+             const std::string name = str(op, "name", "");
+             auto it = partTable().find(name);
+             if (it == partTable().end())
+                 throw std::runtime_error("unknown part \"" + name + "\"");
+             if (depth >= 8)
+                 throw std::runtime_error("part \"" + name + "\" nests too deep");
+             ++depth;
+             try {
+                 paintPlaced(cr, op, "at", it->second);
+             } catch (...) {
+                 --depth;
+                 throw;
              }
-             cairo_rotate(cr, rad(num(op, "rotate", 0)));
-             double s = num(op, "scale", 1);
-             cairo_scale(cr, s * num(op, "sx", 1), s * num(op, "sy", 1));
-             double alpha = num(op, "alpha", 1);
-             if (alpha < 1)
-                 cairo_push_group(cr);
-             for (const auto& child : op.at("ops"))
-                 paintOne(cr, child);
-             if (alpha < 1) {
-                 cairo_pop_group_to_source(cr);
-                 cairo_paint_with_alpha(cr, alpha);
-             }
-             cairo_restore(cr);
+             --depth;
          }},
     };
     return table;

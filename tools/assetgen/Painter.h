@@ -39,5 +39,9 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
 void drawIcon(cairo_t* cr, const std::string& name, double x, double y, double w, double h,
               const Rgba& color);
 void setIcons(std::map<std::string, nlohmann::json> icons);
+// The named drawings of the "parts" sections (a character kit: head, eyes, hair styles, ...),
+// each an array of operations; a picture draws one with {"op": "part", "name", "at": [x, y],
+// "scale", "sx", "sy", "rotate", "alpha"}. A part may draw other parts, up to 8 deep.
+void setParts(std::map<std::string, nlohmann::json> parts);
 
 }  // namespace assetgen

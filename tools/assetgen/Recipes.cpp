@@ -52,7 +52,7 @@ std::vector<std::string> outputsOf(const std::string& kind, const json& item,
         std::string dir = need(item, "dir", origin), name = need(item, "name", origin);
         return {dir + "/" + name + ".json", dir + "/texture.json", dir + "/texture.png"};
     }
-    if (kind == "icon") {
+    if (kind == "icon" || kind == "part") {
         need(item, "name", origin);
         return {};  // drawn into the pictures that show it
     }
@@ -70,7 +70,7 @@ std::vector<std::string> outputsOf(const std::string& kind, const json& item,
 const std::map<std::string, std::string> kSections = {
     {"pictures", "picture"},   {"particles", "particle"}, {"fonts", "font"},
     {"skeletons", "skeleton"}, {"sounds", "sound"},       {"copies", "copy"},
-    {"icons", "icon"}};
+    {"icons", "icon"},         {"parts", "part"}};
 
 }  // namespace
 

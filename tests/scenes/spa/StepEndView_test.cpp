@@ -1,0 +1,44 @@
+#include "scenes/spa/StepEndView.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Sprite.h"
+#include "scenes/spa/SpaTest.h"
+
+namespace {
+
+using namespace lumo;
+using Op = engine::RecordingAudio::Op;
+
+class StepEndViewTest : public testing_support::SpaTest {};
+
+// Two waves of four balloons, one in each of four columns, rise from below the window to
+// its top edge with one cheer, and are all gone within 3.7 s; the view stays.
+TEST_F(StepEndViewTest, TwoWavesOfBalloonsRiseWithACheerAndRemoveThemselves) {
+    director()->setFrameSize(engine::Size(540, 960));
+    visit();
+    StepEndView* balloons = StepEndView::create();
+    spa_->addChild(balloons);
+    ASSERT_EQ(balloons->getChildrenCount(), 8u);
+    EXPECT_EQ(audio_->count(Op::PlayEffect, "hecai.mp3"), 1u);
+    std::vector<float> startY;
+    for (int i = 0; i < 8; ++i) {
+        engine::Node* b = balloons->getChildren()[static_cast<size_t>(i)];
+        EXPECT_FLOAT_EQ(b->getPositionX(), 540.f / 5 * static_cast<float>(i % 4 + 1)) << i;
+        EXPECT_LT(b->getPositionY(), 0.f) << i;
+        startY.push_back(b->getPositionY());
+    }
+    advance(0.5);
+    for (int i = 0; i < 8; ++i) {
+        const float y = balloons->getChildren()[static_cast<size_t>(i)]->getPositionY();
+        if (i < 4)
+            EXPECT_GT(y, startY[static_cast<size_t>(i)]) << "the first wave rises at once";
+        else
+            EXPECT_FLOAT_EQ(y, startY[static_cast<size_t>(i)]) << "the second waits 0.8 s";
+    }
+    advance(3.3);
+    EXPECT_EQ(balloons->getChildrenCount(), 0u);
+    EXPECT_EQ(balloons->getParent(), spa_);
+}
+
+}  // namespace
