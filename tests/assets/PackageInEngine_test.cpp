@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "app/ShellAssets.h"
@@ -68,13 +70,36 @@ TEST_F(PackageInEngine, EveryLayoutLoads) {
     }
 }
 
-TEST_F(PackageInEngine, EveryParticleDescriptionLoadsAndEnds) {
+// The particle files the recipes declare as loops ("burst": false): systems riding on a
+// node that the game removes (a dragged tool, a bubble).
+std::set<std::string> declaredLoops() {
+    std::set<std::string> loops;
+    for (const auto& e : fs::directory_iterator(fs::path(LUMO_SOURCE_DIR) / "assets/recipes")) {
+        if (e.path().extension() != ".json")
+            continue;
+        std::ifstream in(e.path());
+        const auto doc = nlohmann::json::parse(in, nullptr, false, true);
+        if (!doc.is_object() || !doc.contains("particles"))
+            continue;
+        for (const auto& p : doc["particles"])
+            if (p.is_object() && p.value("burst", true) == false)
+                loops.insert(p.value("file", ""));
+    }
+    return loops;
+}
+
+TEST_F(PackageInEngine, EveryParticleDescriptionLoadsAndEndsUnlessDeclaredALoop) {
     auto files = packageFiles(".plist");
     EXPECT_GE(files.size(), 6u);
+    const std::set<std::string> loops = declaredLoops();
     for (const auto& f : files) {
         std::string error;
         auto d = engine::ParticleReader::parse(*readText(kPackage / f), f, &error);
         ASSERT_TRUE(d) << error;
+        if (loops.count(f)) {
+            EXPECT_LT(d->duration, 0) << f << ": a loop runs until its node goes";
+            continue;
+        }
         EXPECT_GE(d->duration, 0) << f << ": a burst must end";
         EXPECT_TRUE(d->autoRemoveOnFinish) << f;
     }
