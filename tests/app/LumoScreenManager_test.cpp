@@ -337,6 +337,7 @@ TEST_F(ScreenManagerTest, TrophyScreenIsNeverHeldBackByThePopup) {
 
 TEST_F(ScreenManagerTest, ValuesWithoutAScreenBuildNothing) {
     launch();
+    manager()->setScreenFactory(4, nullptr);  // a step whose screen is taken out
     for (int s : {0, 4, 12, -3}) {
         manager()->changeScene(s, false);
         EXPECT_EQ(LumoMainLayer::getInstance()->getChildrenCount(), 0u) << s;

@@ -173,6 +173,7 @@ TEST_F(MapViewTest, AGreyPlaceholderDoesNothing) {
 // A step whose screen is not in the game yet clicks and bounces, and the map stays ready.
 TEST_F(MapViewTest, AStepWithoutItsScreenOpensNothing) {
     MapView* view = map({5});
+    LumoScreenManager::getInstance()->setScreenFactory(CURRENTSCENE::Mask, nullptr);
     tap(child(view, "step", 1));
     EXPECT_EQ(clicks(), 1u);
     advance(1);
