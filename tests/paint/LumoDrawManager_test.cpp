@@ -135,27 +135,40 @@ TEST_F(PaintTest, MatchesTheLiteralRulesByteForByte) {
     EXPECT_NE(bytes(canvas), bytes(engine::Image::createWithFile(canvasFile)));
 }
 
+// A disc changes exactly the pixels whose squared distance from its centre is below the
+// radius squared, also where it hangs over the canvas edges or lies beyond them.
 TEST_F(PaintTest, DiscOfRadiusFiftyChangesExactlyThePixelsInsideIt) {
-    const std::string canvasFile = picture("blank", 128, 128, 0);
+    struct Case {
+        engine::Vec2 finger;
+        int cx, cy;  // the centre: integer parts of the finger position
+    } cases[] = {
+        {{64.5f, 63.9f}, 64, 63}, {{0, 0}, 0, 0},         {{127.9f, 127.2f}, 127, 127},
+        {{-30, 60}, -30, 60},     {{150, 10.5f}, 150, 10}, {{-49.5f, -49.5f}, -49, -49},
+    };
     const std::string sourceFile = picture("full", 128, 128, 255);
-    engine::Sprite* sprite = canvasSprite(canvasFile);
-    engine_->onAddDrawImage(sprite, canvasFile, sourceFile, DRAWTYPE::Copy, 50, false);
-    engine_->onDrawBegan(engine::Vec2(64.5f, 63.9f));  // centre (64, 63)
-    tick();
-    const engine::Image* canvas = engine_->getInitImage();
-    int changed = 0;
-    for (int y = 0; y < 128; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            const int d2 = (x - 64) * (x - 64) + (y - 63) * (y - 63);
-            ASSERT_EQ(channel(canvas, x, y), d2 < 2500 ? 255 : 0) << x << "," << y;
-            changed += d2 < 2500;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string canvasFile = picture("blank" + std::to_string(n++), 128, 128, 0);
+        engine::Sprite* sprite = canvasSprite(canvasFile);
+        engine_->onAddDrawImage(sprite, canvasFile, sourceFile, DRAWTYPE::Copy, 50, false);
+        engine_->onDrawBegan(c.finger);
+        tick();
+        const engine::Image* canvas = engine_->getInitImage();
+        int inside = 0;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const int d2 = (x - c.cx) * (x - c.cx) + (y - c.cy) * (y - c.cy);
+                ASSERT_EQ(channel(canvas, x, y), d2 < 2500 ? 255 : 0)
+                    << "disc at " << c.cx << "," << c.cy << ", pixel " << x << "," << y;
+                inside += d2 < 2500;
+            }
         }
+        // The sprite shows the painted canvas; a disc that missed it uploads nothing.
+        EXPECT_EQ(sprite->getTexture() == engine_->getCanvasTexture(canvasFile), inside > 0);
+        engine_->onDrawEnd();
+        tick();
+        tick();
     }
-    EXPECT_EQ(channel(canvas, 114, 63), 0);  // on the rim
-    EXPECT_EQ(channel(canvas, 113, 63), 255);
-    EXPECT_GT(changed, 7800);
-    // The sprite shows the painted canvas now.
-    EXPECT_EQ(sprite->getTexture(), engine_->getCanvasTexture(canvasFile));
 }
 
 TEST_F(PaintTest, ClearRuleMovesFortyPercentPerPass) {
