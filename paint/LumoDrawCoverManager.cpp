@@ -93,7 +93,10 @@ void LumoDrawCoverManager::drawCoverData() {
             const size_t at = size_t(ady) * rowBytes + size_t(radius) * 4;
             const float a = listed ? tableStrength_[at] : coverStrength(radius, ady);
             const float k = listed ? tableKeep_[at] : 1.f - a;
-            coverUniform(dst, src, a, k, size_t(x1 - x0 + 1) * 4);
+            if (listed)  // no farther than the radius: 0 <= a <= 1
+                coverUniformInRange(dst, src, a, k, size_t(x1 - x0 + 1) * 4);
+            else
+                coverUniform(dst, src, a, k, size_t(x1 - x0 + 1) * 4);
             return;
         }
         if (table && ady <= radius && dx >= -radius && int64_t(x1) - shape.centreX <= radius) {
@@ -101,6 +104,8 @@ void LumoDrawCoverManager::drawCoverData() {
             const size_t bytes = size_t(x1 - x0 + 1) * 4;
             if (bytes == 4)
                 coverPixel(dst, src, tableStrength_[at], tableKeep_[at]);
+            else if (shape.disc)  // every pixel of a disc is nearer than the radius
+                coverSpanInRange(dst, src, &tableStrength_[at], &tableKeep_[at], bytes);
             else
                 coverSpan(dst, src, &tableStrength_[at], &tableKeep_[at], bytes);
             return;

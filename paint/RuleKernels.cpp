@@ -35,11 +35,30 @@ LUMO_PAINT_VECTORISE void clearSpan(uint8_t* __restrict canvas, const uint8_t* _
     }
 }
 
+LUMO_PAINT_VECTORISE void coverSpanInRange(uint8_t* __restrict canvas,
+                                           const uint8_t* __restrict source,
+                                           const float* __restrict strength,
+                                           const float* __restrict keep, size_t bytes) {
+    // With 0 <= a <= 1 the result lies in 0..255 already (a sum a hair above 255 still
+    // truncates to 255), so it needs no holding.
+    for (size_t i = 0; i < bytes; ++i)
+        canvas[i] = static_cast<uint8_t>(
+            static_cast<int>(float(canvas[i]) * keep[i] + float(source[i]) * strength[i]));
+}
+
 LUMO_PAINT_VECTORISE void coverSpan(uint8_t* __restrict canvas, const uint8_t* __restrict source,
                                     const float* __restrict strength,
                                     const float* __restrict keep, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i)
         canvas[i] = held(float(canvas[i]) * keep[i] + float(source[i]) * strength[i]);
+}
+
+LUMO_PAINT_VECTORISE void coverUniformInRange(uint8_t* __restrict canvas,
+                                              const uint8_t* __restrict source, float strength,
+                                              float keep, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i)
+        canvas[i] = static_cast<uint8_t>(
+            static_cast<int>(float(canvas[i]) * keep + float(source[i]) * strength));
 }
 
 LUMO_PAINT_VECTORISE void coverUniform(uint8_t* __restrict canvas, const uint8_t* __restrict source,

@@ -14,9 +14,14 @@ void clearSpan(uint8_t* canvas, const uint8_t* source, size_t bytes);
 // channel.
 void coverSpan(uint8_t* canvas, const uint8_t* source, const float* strength, const float* keep,
                size_t bytes);
+// The same for strengths known to lie in 0..1 (inside a disc).
+void coverSpanInRange(uint8_t* canvas, const uint8_t* source, const float* strength,
+                      const float* keep, size_t bytes);
 // Cover with one strength for every channel of the span.
 void coverUniform(uint8_t* canvas, const uint8_t* source, float strength, float keep,
                   size_t bytes);
+void coverUniformInRange(uint8_t* canvas, const uint8_t* source, float strength, float keep,
+                         size_t bytes);
 
 // Cover on one pixel's four channels.
 inline void coverPixel(uint8_t* canvas, const uint8_t* source, float a, float keep) {

@@ -345,17 +345,23 @@ TEST(PaintKernels, MatchTheRulesForEveryPairOfBytes) {
     for (size_t i = 0; i < cleared.size(); ++i)
         ASSERT_EQ(cleared[i], lumo::LumoDrawClearManager::clearChannel(canvas[i], source[i])) << i;
 
-    for (const auto& [radius, distance] : {std::pair{50, 0}, {50, 1}, {50, 17}, {50, 49}, {25, 24},
+    for (const auto& [radius, distance] : {std::pair{50, 0}, {50, 1}, {50, 17}, {50, 49}, {50, 50}, {25, 24},
                                           {40, 13}, {7, 3}, {63, 62}}) {
         const float a = lumo::LumoDrawCoverManager::coverStrength(radius, distance);
-        std::vector<uint8_t> uniform = canvas, spanned = canvas;
+        std::vector<uint8_t> uniform = canvas, spanned = canvas, uniformIn = canvas,
+                             spannedIn = canvas;
         std::vector<float> as(canvas.size(), a), keeps(canvas.size(), 1.f - a);
         lumo::coverUniform(uniform.data(), source.data(), a, 1.f - a, uniform.size());
         lumo::coverSpan(spanned.data(), source.data(), as.data(), keeps.data(), spanned.size());
+        lumo::coverUniformInRange(uniformIn.data(), source.data(), a, 1.f - a, uniformIn.size());
+        lumo::coverSpanInRange(spannedIn.data(), source.data(), as.data(), keeps.data(),
+                               spannedIn.size());
         for (size_t i = 0; i < canvas.size(); ++i) {
             const uint8_t want = lumo::LumoDrawCoverManager::coverChannel(canvas[i], source[i], a);
             ASSERT_EQ(uniform[i], want) << "radius " << radius << " d " << distance << " at " << i;
             ASSERT_EQ(spanned[i], want) << "radius " << radius << " d " << distance << " at " << i;
+            ASSERT_EQ(uniformIn[i], want) << "radius " << radius << " d " << distance;
+            ASSERT_EQ(spannedIn[i], want) << "radius " << radius << " d " << distance;
         }
     }
 }
