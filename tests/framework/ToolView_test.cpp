@@ -211,6 +211,23 @@ TEST_F(ToolViewTest, BoxesOpenAndCloseByTap) {
     EXPECT_TRUE(closed->isVisible());
 }
 
+TEST_F(ToolViewTest, DraggingABottleLiftsItsApplicator) {
+    FixtureTray* t = stage();
+    engine::Node* bottle = t->node("tool1/gao");
+    engine::Node* applicator = t->node("tool1/gaotou");
+    down(100, 200);
+    move(100, 270);
+    ASSERT_TRUE(t->getIsDragging());
+    EXPECT_EQ(t->getDropNode(), applicator);
+    EXPECT_FALSE(applicator->isVisible());
+    EXPECT_TRUE(bottle->isVisible());
+    EXPECT_EQ(bottle->getNumberOfRunningActions(), 0u) << "the bottle does not wiggle";
+    up(100, 270);
+    EXPECT_EQ(applicator->getPosition(), engine::Vec2(250, 200));
+    advance(0.4);
+    EXPECT_TRUE(applicator->isVisible());
+}
+
 TEST_F(ToolViewTest, RefusedLiftLeavesTheToolPressedForALaterMove) {
     FixtureTray* t = stage();
     down(500, 200);

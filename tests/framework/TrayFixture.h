@@ -11,7 +11,8 @@
 //       tool1  (0, 0)           yingzi#1 (100, 50), pingzi#1 (100, 60), noclick (100, 60,
 //                               100 x 100, above the bottle), shua#2 (250, 60),
 //                               he_guan#3 / he_kai#3 (400, 60), bg (600, 60), refuse#4
-//                               (500, 200), guan (720, 160), xkai (720, 160)
+//                               (500, 200), guan (720, 160), xkai (720, 160), gao#10
+//                               (100, 200) and its applicator gaotou#11 (250, 200)
 //       tool2  (768, 0)         ping#5 (100, 60), ping#5 (250, 60), xiang_guan#7,
 //                               xiang_kai#7 (400, 60)
 //       tool3  (1536, 0)        last#6 (100, 60)
@@ -91,6 +92,8 @@ public:
                 page->addChild(tool("refuse", 4, 500, 200));
                 page->addChild(box("guan", 8, 720, 160));
                 page->addChild(box("xkai", 8, 720, 160));
+                page->addChild(tool("gao", 10, 100, 200));
+                page->addChild(tool("gaotou", 11, 250, 200));
             } else if (p == 2) {
                 page->addChild(tool("ping", 5, 100, 60));
                 page->addChild(tool("ping", 5, 250, 60));
@@ -118,6 +121,7 @@ public:
         }
         addTool(brush);
         addTool({.names = {"ping"}, .use = 2});
+        addTool({.names = {"gao", "gaotou"}, .dropPath = "tool1/gaotou", .resetTools = true});
         addTool({.names = {"last"}});
         addTool({.names = {"refuse"}, .allow = [this](engine::Node*) { return ++refusals > 1; }});
         addTap({.names = {"he_guan", "he_kai", "xiang_guan", "xiang_kai"},
