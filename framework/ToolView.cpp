@@ -10,7 +10,6 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/Log.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -50,14 +49,6 @@ engine::Action* raise(engine::Node* node) {
     return engine::MoveTo::create(kRaiseTime, node->getPosition() + engine::Vec2(0, kRaise));
 }
 }  // namespace
-
-ToolPaint::Tip ToolPaint::tipAt(float fx, float fy) {
-    return [fx, fy](const engine::Sprite& copy, engine::Vec2 finger) {
-        const engine::Size size = copy.getContentSize();
-        const float s = copy.getScale();
-        return engine::Vec2(finger.x + fx * size.width * s, finger.y + fy * size.height * s);
-    };
-}
 
 engine::Node* ToolView::loadToolLayout(const std::string& file, ALIGNTYPE align,
                                       SCALETYPE scale) {
