@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LumoButtonLayer.h"
 #include "app/LumoReaderManager.h"
 #include "app/LumoSoundManager.h"
 #include "engine/actions/CompositeActions.h"
@@ -10,6 +11,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItem.h"
 #include "screens/CollectionViewAssets.h"
 #include "screens/KeepsakeActions.h"
 
@@ -23,9 +25,13 @@ engine::Node* holderOf(engine::Node* ui) {
     return ui ? LumoReaderManager::findNode(ui, assets::kCardHolderNode, kLayout) : nullptr;
 }
 
-// Where the album button of the bar is, in window space; none while the bar has no button.
+// Where the album button of the button bar is, in window space; none without the bar.
 std::optional<engine::Vec2> albumButtonInWindow() {
-    return std::nullopt;
+    LumoButtonLayer* bar = LumoButtonLayer::getInstance();
+    engine::Node* button = bar ? bar->getCollectButton() : nullptr;
+    if (!button || !button->getParent())
+        return std::nullopt;
+    return button->getParent()->convertToWorldSpace(button->getPosition());
 }
 
 }  // namespace
@@ -92,9 +98,10 @@ void CollectCardView::fly() {
 
     core->stopAllActions();
     core->runAction(spinForever(0.25f));
-    const engine::Vec2 target = albumButtonInWindow()
-                                    ? core->getParent()->convertToNodeSpace(*albumButtonInWindow())
-                                    : core->getPosition();
+    // Without the bar the card shrinks where it is.
+    const std::optional<engine::Vec2> button = albumButtonInWindow();
+    const engine::Vec2 target =
+        button ? core->getParent()->convertToNodeSpace(*button) : core->getPosition();
     core->runAction(moveAndScale(kFlightSeconds, target, kFlownScale));
     if (engine::Node* trail = ui->getChildByName(kTrailName))
         trail->runAction(moveAndScale(kFlightSeconds, target, kFlownScale));

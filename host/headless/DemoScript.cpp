@@ -7,8 +7,8 @@ std::string_view demoScript() {
     // for 1.6 s before the home screen is built. The demo covers the screens the game has;
     // it grows with them.
     return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
-# the button bar's settings panel, the mini-game selection and the three coin games, each to
-# its game-over panel.
+# the button bar's settings panel, the mini-game selection, the three coin games, each to
+# its game-over panel, the trophy shelf and the album.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -73,6 +73,18 @@ shot 13-bottle-over.png
 tap @back
 wait 0.2
 expect scene 3
+tap @jiangbei
+wait 2.4
+expect scene 11
+expect visible @jiangbeihui#1
+shot 14-trophies.png
+tap @mainbtn_collect
+wait 0.5
+expect visible @card#1
+shot 15-album.png
+tap @close
+wait 0.2
+expect count @card 0
 )";
 }
 

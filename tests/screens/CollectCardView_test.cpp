@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/LumoButtonLayer.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItem.h"
 #include "screens/KeepsakeTest.h"
 #include "state/CollectionManager.h"
 
@@ -63,14 +65,24 @@ TEST_F(CardPopupTest, AFoundCardPulsesThenFliesAndThePopupGoesAfterFiveSeconds) 
     advance(0.5);
     EXPECT_NEAR(core->getScale(), 1.1f * s, 1e-4);
 
+    const engine::Vec2 start = ui->convertToWorldSpace(core->getPosition());
     advance(3.5);  // the flight
     EXPECT_FALSE(ui->getChildByName("guang")->isVisible());
     EXPECT_EQ(loopsListed(), 1u);
     EXPECT_EQ(audio_->playingCount(kLoop), 1u);
-    advance(0.9);
+    advance(0.95);
     EXPECT_LT(core->getScale(), 0.2f) << "shrinks to a tenth on its way";
     EXPECT_LT(trail->getScale(), 0.2f);
-    advance(0.1);
+    // ... on its way into the album button of the bar: 0.95 of a 1 s flight done.
+    engine::Node* button = LumoButtonLayer::getInstance()->getCollectButton();
+    const engine::Vec2 goal = button->getParent()->convertToWorldSpace(button->getPosition());
+    const engine::Vec2 expected = start + (goal - start) * 0.95f;
+    for (engine::Node* flier : {core, trail}) {
+        const engine::Vec2 at = ui->convertToWorldSpace(flier->getPosition());
+        EXPECT_NEAR(at.x, expected.x, 2) << flier->getName();
+        EXPECT_NEAR(at.y, expected.y, 2) << flier->getName();
+    }
+    advance(0.05);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(loopsListed(), 0u);
     EXPECT_EQ(audio_->playingCount(kLoop), 0u);

@@ -1,6 +1,5 @@
 // lumo-keepsake-fixture: the headless game with the keepsake fixture screen in place of the
-// logo and the girl's spa, for the album and trophy play scripts. Same flags as
-// lumo-salon --headless.
+// girl's spa, for the album and trophy play scripts. Same flags as lumo-salon --headless.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
-#include "app/LumoUiLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "state/CollectionManager.h"
@@ -20,9 +18,8 @@ struct Button {
 };
 // Package pictures, each at least 80 units high at the small scale.
 constexpr Button kButtons[] = {
-    {"win_trophy", "jiangbei/jiangbei_1.png"}, {"leave", "collect/close.png"},
-    {"try_card", "collect/card_0.png"},        {"album", "collect/card_1.png"},
-    {"shelf", "jiangbei/jiangbeihui_7.png"},   {"spa", "common/guang.png"},
+    {"win_trophy", "jiangbei/jiangbei_1.png"},
+    {"try_card", "collect/card_0.png"},
 };
 
 }  // namespace
@@ -40,8 +37,7 @@ void KeepsakeFixtureView::onRun() {
         button->setName(b.name);
         const float h = button->getContentSize().height;
         button->setScale(h > 0 ? 120 * s / h : s);  // 120 units high
-        button->setPosition(win.width * (0.25f + 0.5f * static_cast<float>(i % 2)),
-                            win.height * (0.75f - 0.25f * static_cast<float>(i / 2)));
+        button->setPosition(win.width * (0.3f + 0.4f * static_cast<float>(i)), win.height * 0.5f);
         addChild(button);
         ++i;
     }
@@ -64,29 +60,17 @@ void KeepsakeFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
     if (!c)
         return;
     const std::string& name = c->getName();
-    LumoScreenManager* screens = LumoScreenManager::getInstance();
     if (name == "win_trophy") {
         TrophyManager::getInstance()->onOpenTrophy(1);
-    } else if (name == "leave") {
-        screens->changeScene(CURRENTSCENE::Map, true);
     } else if (name == "try_card") {
         CollectionManager::getInstance()->onOpenCollect();
-    } else if (name == "album") {
-        if (engine::Node* album = engine::ViewRegistry::make(views::kCollectionView))
-            LumoUiLayer::getInstance()->addChild(album);
-    } else if (name == "shelf") {
-        screens->changeScene(CURRENTSCENE::Trophy, true);
-    } else if (name == "spa") {
-        screens->changeScene(CURRENTSCENE::Mask, true);
     }
 }
 
 void installKeepsakeFixture() {
     LumoScreenManager* screens = LumoScreenManager::getInstance();
-    for (CURRENTSCENE value : {CURRENTSCENE::Logo, CURRENTSCENE::Mask}) {
-        screens->setScreenFactory(static_cast<int>(value),
-                                  [] { return KeepsakeFixtureView::create(); });
-    }
+    screens->setScreenFactory(static_cast<int>(CURRENTSCENE::Mask),
+                              [] { return KeepsakeFixtureView::create(); });
 }
 
 }  // namespace lumo::fixture

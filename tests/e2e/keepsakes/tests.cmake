@@ -1,6 +1,6 @@
 # The album and trophy play scripts: lumo-keepsake-fixture is the headless game with a
-# fixture screen standing in for the girl's spa (which is not in the game yet) and for the
-# controls that lead to the album and the trophy screen. Every script runs at 768 x 1024 and
+# fixture screen standing in for the girl's spa (which is not in the game yet); the rest is
+# the real game. Every script runs at 768 x 1024 and
 # at 540 x 960, writing its screenshots into test-output/e2e.keepsakes; at 768 x 1024
 # trophies_restart.play follows on the same data folder, as a new process.
 if(NOT TARGET lumo_host_common)
@@ -26,7 +26,7 @@ foreach(size 768x1024 540x960)
             -P ${CMAKE_CURRENT_LIST_DIR}/run_on_one_folder.cmake)
   add_test(NAME e2e.keepsakes.cards_${size}
     COMMAND ${CMAKE_COMMAND} -DFIXTURE=$<TARGET_FILE:lumo-keepsake-fixture>
-            -DASSETS=${CMAKE_BINARY_DIR}/package -DSIZE=${size} -DSEED=6
+            -DASSETS=${CMAKE_BINARY_DIR}/package -DSIZE=${size} -DSEED=7
             -DOUT=${keepsake_out}/cards_${size}
             -DSCRIPTS=${CMAKE_CURRENT_LIST_DIR}/cards.play
             -P ${CMAKE_CURRENT_LIST_DIR}/run_on_one_folder.cmake)
