@@ -76,6 +76,7 @@ void StoreFixtureView::onRun() {
     }
     addButton(this, "games", "minigame/btn.png", engine::Vec2(win.width * 0.14f, win.height * 0.85f));
     addButton(this, "leave", "mainbtn_home.png", engine::Vec2(win.width * 0.12f, win.height * 0.25f));
+    addButton(this, "map", "mainbtn_map.png", engine::Vec2(win.width * 0.36f, win.height * 0.12f));
     addButton(this, "leave_later", "mainbtn_next.png", engine::Vec2(win.width * 0.12f, win.height * 0.12f));
     addButton(this, "gate", "ministore/minigame.png", engine::Vec2(win.width * 0.12f, win.height * 0.68f))
         ->setColor({255, 200, 120});
@@ -102,7 +103,7 @@ void StoreFixtureView::onRun() {
 
 bool StoreFixtureView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     setClickNode(nullptr);
-    for (const char* name : {"games", "leave", "leave_later", "gate", "kouhong"}) {
+    for (const char* name : {"games", "leave", "leave_later", "gate", "map", "kouhong"}) {
         for (engine::Node* c : getChildren()) {
             if (c->getName() == name && getIsClickNode(c, touch->getLocation())) {
                 setClickNode(c);
@@ -122,6 +123,8 @@ void StoreFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
     if (name == "games") {
         if (engine::Node* game = engine::ViewRegistry::make(views::kMiniGame, 1))
             LumoUiLayer::getInstance()->addHideBannerUI(game);
+    } else if (name == "map") {
+        LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::Map, true);
     } else if (name == "leave") {
         LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::Home, true);
     } else if (name == "leave_later") {

@@ -1,7 +1,8 @@
 #pragma once
 // The store's play scripts run on this screen until the make-up and dress-up screens bring
 // the real item lists: an item list of locked and free icons on the tests' own list layout,
-// two tool nodes (a free and a locked lipstick), a button that starts whack-a-mole (coins),
+// two tool nodes (a free and a locked lipstick), a button to the map (whose coin widget
+// leads to the mini-games), a button that starts whack-a-mole at once,
 // one that shows the prince's make-up step gate as if the step were not bought, one that
 // changes the screen at once and one that changes it 3 s later, as a trophy pop-up's timed
 // change would.
