@@ -151,6 +151,7 @@ TEST_F(ListTest, ADragOutStartsPastSixtyPixelsSidewaysOnlyForAnUnlockedIcon) {
         {true, 1, "", -61, 0, true},           // to the left
         {true, 1, "", 61, 0, true},            // to the right
         {true, 1, "", -60, 0, false},          // not past 60
+        {true, 0, "", 61, 0, true},            // the clear icon, never locked, drags too
         {true, 1, "", -61, 30, true},          // the list scrolled a little first
         {true, -1, "", -80, 0, false},         // a negative number is never dragged
         {true, 2, "icon_toufa", -80, 0, false},  // nor a locked icon

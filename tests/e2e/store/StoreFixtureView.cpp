@@ -61,7 +61,6 @@ StoreFixtureView* StoreFixtureView::create() {
 
 void StoreFixtureView::onRun() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
-    const float s = LumoScreenManager::getScreenSmallScale();
     engine::Sprite* bg = engine::Sprite::create("ditu/bj.png");
     bg->setPosition(win.width / 2, win.height / 2);
     bg->setScale(LumoScreenManager::getScreenBigScale());
@@ -98,7 +97,6 @@ void StoreFixtureView::onRun() {
     }
     addChild(list);
     list->addIconView(std::move(icons), LIST_DIRECTION::Vertical);
-    (void)s;
 }
 
 bool StoreFixtureView::onTouchBegan(engine::Touch* touch, engine::Event*) {
