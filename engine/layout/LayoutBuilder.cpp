@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutTimeline.h"
@@ -174,9 +175,15 @@ std::shared_ptr<const LayoutDescription> LayoutBuilder::description(const std::s
         if (auto it = c.byPath.find(path); it != c.byPath.end())
             return it->second;
     }
-    auto d = LayoutReader::readFile(file, error);
+    std::string why;
+    auto d = LayoutReader::readFile(file, &why);
     if (d && !path.empty())
         c.byPath[path] = d;
+    if (!d) {
+        reportMissingAsset(file, {}, why);
+        if (error)
+            *error = why;
+    }
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -66,6 +67,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     const std::string path = FileUtils::getInstance().fullPath(plistFile);
     if (path.empty()) {
         logError("particles", plistFile + ": no such particle file");
+        reportMissingAsset(plistFile, {}, "no such file");
         return nullptr;
     }
     DescriptionCache& c = cache();
@@ -78,11 +80,16 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         desc = it->second;
     } else {
         auto text = FileUtils::getInstance().readAll(path);
-        if (!text)
+        if (!text) {
+            reportMissingAsset(plistFile, {}, "cannot read the file");
             return nullptr;
-        auto parsed = ParticleReader::parse(*text, plistFile);
-        if (!parsed)
+        }
+        std::string why;
+        auto parsed = ParticleReader::parse(*text, plistFile, &why);
+        if (!parsed) {
+            reportMissingAsset(plistFile, {}, why);
             return nullptr;
+        }
         parsed->fileName = path;
         desc = std::make_shared<const ParticleDescription>(std::move(*parsed));
         c.byPath[path] = desc;

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -24,14 +25,20 @@ Texture* TextureCache::addImage(const std::string& file) {
         std::string tried;
         for (const auto& c : FileUtils::getInstance().candidates(file))
             tried += " " + c;
-        logError("texture", "no picture \"" + file + "\" (tried" + tried + ")");
+        reportMissingAsset(file, {}, "no such picture; tried" + tried);
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end())
         return it->second.get();
+    if (undecodable_.count(full))
+        return nullptr;
     RefPtr<Image> img = Image::createWithFile(full);
-    if (!img || img->isEmpty())
-        return nullptr;  // the decoder has said why
+    if (!img || img->isEmpty()) {
+        // The decoder has said why; every later use of the name gets null at once.
+        undecodable_.insert(full);
+        reportMissingAsset(file, {}, "cannot decode the picture");
+        return nullptr;
+    }
     Texture* tex = Texture::create(*img);
     if (!tex) {
         logError("texture", "cannot make a texture of \"" + file + "\"");
@@ -62,8 +69,12 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-    if (textures_.erase(key) == 0)
-        textures_.erase(FileUtils::getInstance().findPath(key));
+    undecodable_.erase(key);
+    if (textures_.erase(key) == 0) {
+        const std::string full = FileUtils::getInstance().findPath(key);
+        textures_.erase(full);
+        undecodable_.erase(full);
+    }
 }
 
 void TextureCache::removeUnusedTextures() {
@@ -72,6 +83,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    undecodable_.clear();
 }
 
 size_t TextureCache::byteSize() const {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/RefPtr.h"
 #include "engine/render/Texture.h"
@@ -14,9 +15,11 @@ class TextureCache {
 public:
     static TextureCache& getInstance();
 
-    // The texture of a picture file (resolved through the search paths). Null, with one log
-    // line naming the file, when it cannot be found or decoded; a failed name is tried
-    // again on the next call.
+    // The texture of a picture file (resolved through the search paths). Null when it cannot
+    // be found or decoded, reported once as a missing asset (engine/core/RequiredAsset.h).
+    // A name not found is looked for again on the next call (the file may be made later);
+    // a file that failed to decode is remembered and not decoded again until it is removed
+    // from the cache (removeTextureForKey with its path, or removeAllTextures).
     Texture* addImage(const std::string& file);
     // Registers a texture made from a picture under a key of the caller's choice.
     Texture* addImage(const Image& image, const std::string& key);
@@ -32,6 +35,7 @@ public:
 private:
     TextureCache();
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_set<std::string> undecodable_;  // resolved paths
 };
 
 }  // namespace engine

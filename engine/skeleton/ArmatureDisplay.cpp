@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -27,12 +28,21 @@ ArmatureDisplay* ArmatureDisplay::createFromFiles(const std::string& skeletonFil
     FileUtils& fu = FileUtils::getInstance();
     auto skeText = fu.readAll(skeletonFile);
     auto atlasText = fu.readAll(atlasFile);
-    if (!skeText || !atlasText)
+    if (!skeText || !atlasText) {
+        reportMissingAsset(!skeText ? skeletonFile : atlasFile, {}, "cannot read the file");
         return nullptr;
-    auto ske = SkeletonReader::parseSkeleton(*skeText, skeletonFile);
-    auto atlas = SkeletonReader::parseAtlas(*atlasText, atlasFile);
-    if (!ske || !atlas)
+    }
+    std::string why;
+    auto ske = SkeletonReader::parseSkeleton(*skeText, skeletonFile, &why);
+    if (!ske) {
+        reportMissingAsset(skeletonFile, {}, why);
         return nullptr;
+    }
+    auto atlas = SkeletonReader::parseAtlas(*atlasText, atlasFile, &why);
+    if (!atlas) {
+        reportMissingAsset(atlasFile, {}, why);
+        return nullptr;
+    }
     Texture* tex = nullptr;
     if (!atlas->imagePath.empty()) {
         const std::string atlasPath = fu.fullPath(atlasFile);

@@ -126,8 +126,13 @@ fs::path findAssets() {
 }
 
 fs::path assetsFolder(const std::optional<fs::path>& given) {
-    if (given)
-        return *given;
+    // Absolute: the engine resolves found files against the root once more, so a relative
+    // root would lose every picture.
+    if (given) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(*given, ec);
+        return ec ? *given : absolute.lexically_normal();
+    }
     fs::path found = findAssets();
     if (found.empty())
         engine::logWarn("host", "no asset package found; pass --assets DIR");

@@ -12,6 +12,7 @@
 #include "host/headless/Monkey.h"
 #include "host/headless/RunFolder.h"
 #include "host/headless/ScriptRunner.h"
+#include "host/headless/StrictAssets.h"
 
 namespace lumo::host {
 namespace fs = std::filesystem;
@@ -40,19 +41,26 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     so.screen = o.screen;
     so.assets = assetsFolder(o.assets);
 
+    // Headless runs are checks: a file of the package that cannot be read fails them.
+    StrictAssets assets;
     Session session(so, makeGameLink());
     std::string error;
     if (!session.launch(error)) {
         err << "lumo-salon: " << error << "\n";
         return kExitFailed;
     }
+    if (const std::string missed = assets.takeNew(); !missed.empty()) {
+        err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
+        return kExitFailed;
+    }
 
     if (o.script)
-        return runScriptFile(session, *o.script, err);
+        return runScriptFile(session, *o.script, err, &assets);
 
     if (o.demoDir) {
         const PlayScript script = parsePlayScript(demoScript(), "demo");
         ScriptRunner runner(session, *o.demoDir);
+        runner.failOnAssetMisses(&assets);
         const int rc = runner.run(script, err, /*keepGoing=*/true);
         out << "demo: screenshots in " << o.demoDir->string() << "\n";
         return rc;
@@ -64,6 +72,10 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         mo.seed = o.seed.value_or(0);
         Monkey monkey(session, mo);
         out << formatReport(monkey.run()) << "\n";
+        if (const std::string missed = assets.takeNew(); !missed.empty()) {
+            err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
+            return kExitFailed;
+        }
         return kExitOk;
     }
     err << "lumo-salon: nothing to run headless\n";

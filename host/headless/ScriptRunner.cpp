@@ -15,6 +15,7 @@
 #include "host/common/GameLink.h"
 #include "host/common/NodeQuery.h"
 #include "host/common/Session.h"
+#include "host/headless/StrictAssets.h"
 
 namespace lumo::host {
 namespace fs = std::filesystem;
@@ -61,7 +62,14 @@ int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoin
     int result = kExitOk;
     for (const Command& cmd : script.commands) {
         std::string message;
-        if (!execute(cmd, message)) {
+        bool ok = execute(cmd, message);
+        if (assets_) {
+            if (const std::string missed = assets_->takeNew(); !missed.empty()) {
+                message = ok ? "cannot read " + missed : message + "; cannot read " + missed;
+                ok = false;
+            }
+        }
+        if (!ok) {
             err << script.name << ":" << cmd.line << ": " << excerpt(cmd.source) << ": " << message
                 << "\n";
             if (!keepGoing)
@@ -229,7 +237,8 @@ bool ScriptRunner::execute(const Command& cmd, std::string& message) {
     }
 }
 
-int runScriptFile(Session& session, const fs::path& file, std::ostream& err) {
+int runScriptFile(Session& session, const fs::path& file, std::ostream& err,
+                  StrictAssets* assets) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << file.string() << ": cannot read the script\n";
@@ -239,6 +248,7 @@ int runScriptFile(Session& session, const fs::path& file, std::ostream& err) {
     text << in.rdbuf();
     const PlayScript script = parsePlayScript(text.str(), file.string());
     ScriptRunner runner(session, fs::current_path());
+    runner.failOnAssetMisses(assets);
     return runner.run(script, err);
 }
 

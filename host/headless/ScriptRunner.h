@@ -17,6 +17,7 @@
 namespace lumo::host {
 
 class Session;
+class StrictAssets;
 
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitMalformed = 2 };
 
@@ -33,6 +34,10 @@ public:
     // still returns 1 at the end (the demo uses it so that one missing button does not cost
     // the remaining screenshots).
     int run(const PlayScript& script, std::ostream& err, bool keepGoing = false);
+
+    // With strict assets, a line during which a file or node could not be read fails,
+    // naming it (a damaged package fails the run).
+    void failOnAssetMisses(StrictAssets* assets) { assets_ = assets; }
 
     // One command; false and what was found in `message` when the line failed.
     bool execute(const Command& cmd, std::string& message);
@@ -51,11 +56,13 @@ private:
 
     Session& session_;
     std::filesystem::path baseDir_;
+    StrictAssets* assets_ = nullptr;
     long long steps_ = 0;
 };
 
 // Reads and runs a script file; 2 when it cannot be read.
-int runScriptFile(Session& session, const std::filesystem::path& file, std::ostream& err);
+int runScriptFile(Session& session, const std::filesystem::path& file, std::ostream& err,
+                  StrictAssets* assets = nullptr);
 
 // Whole steps of 1/60 s in `seconds`, rounded to the nearest.
 long long stepsFor(double seconds);

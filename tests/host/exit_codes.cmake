@@ -57,3 +57,33 @@ endif()
 file(WRITE ${WORK}/screen.play "expect scene 3\nexpect called showAdmobJNI 1\nwait 3\nexpect scene 3\n")
 expect_code(0 --screen 3 --script ${WORK}/screen.play)
 expect_code(2 --screen 12 --script ${WORK}/screen.play)
+
+# A damaged package fails a headless run with the name of the file that cannot be read; the
+# picture is decoded once however often it is used.
+get_filename_component(bin_dir ${LUMO_SALON} DIRECTORY)
+if(EXISTS ${bin_dir}/../package/.lumo-package)
+  file(REMOVE_RECURSE ${WORK}/damaged-package)
+  file(COPY ${bin_dir}/../package/ DESTINATION ${WORK}/damaged-package)
+  file(GLOB_RECURSE logos ${WORK}/damaged-package/*logo.png)
+  foreach(l IN LISTS logos)
+    file(WRITE ${l} "this is not a picture")
+  endforeach()
+  expect_code(1 --assets ${WORK}/damaged-package --script ${WORK}/pass.play)
+  if(NOT last_err MATCHES "logo.png: missing \\(cannot decode the picture\\)")
+    message(FATAL_ERROR "a damaged picture must fail the run by name:\n${last_err}")
+  endif()
+  string(REGEX MATCHALL "cannot decode \"[^\"]*logo.png\"" decoded "${last_err}")
+  list(LENGTH decoded times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "the damaged picture was decoded ${times} times:\n${last_err}")
+  endif()
+endif()
+
+# A relative --assets folder finds its pictures (strict headless runs would fail otherwise).
+if(EXISTS ${bin_dir}/../package/.lumo-package)
+  execute_process(COMMAND ${LUMO_SALON} --assets package --script ${WORK}/pass.play
+    WORKING_DIRECTORY ${bin_dir}/.. RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--assets with a relative folder: exit code ${rc}\n${err}")
+  endif()
+endif()

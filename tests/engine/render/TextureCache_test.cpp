@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/actions/Animate.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
@@ -81,6 +83,27 @@ TEST_F(TextureCacheTest, SpritePictureAndContentSize) {
     EXPECT_NE(lines[0].find("nothere.png"), std::string::npos);
     scene()->addChild(missing);
     step();
+}
+
+// A picture that cannot be decoded is decoded once, reported once as a missing asset and
+// then answered with null at once, however often a screen asks for it.
+TEST_F(TextureCacheTest, APictureThatFailsToDecodeIsRememberedAsFailed) {
+    std::ofstream(dir_ / "common" / "bad.png") << "not a picture";
+    std::vector<std::string> lines;
+    auto old = engine::setLogSink(
+        [&](engine::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+    const int missesBefore = engine::assetMissCount();
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(TextureCache::getInstance().addImage("bad.png"), nullptr);
+    engine::setLogSink(old);
+    EXPECT_EQ(engine::assetMissCount() - missesBefore, 1);
+    EXPECT_LE(lines.size(), 2u);  // the decoder's reason and the miss, once each
+    // Once the file is put right and the name dropped from the cache, it loads.
+    RefPtr<engine::Image> img = engine::Image::createWithRGBA(3, 3);
+    img->saveToFile((dir_ / "common" / "bad.png").string());
+    EXPECT_EQ(TextureCache::getInstance().addImage("bad.png"), nullptr);
+    TextureCache::getInstance().removeTextureForKey("bad.png");
+    EXPECT_NE(TextureCache::getInstance().addImage("bad.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, FrameAnimationSwapsTheShownPicture) {

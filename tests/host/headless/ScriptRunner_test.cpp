@@ -9,7 +9,9 @@
 
 #include "FakeGame.h"
 #include "engine/scene/Director.h"
+#include "engine/core/RequiredAsset.h"
 #include "host/common/Session.h"
+#include "host/headless/StrictAssets.h"
 
 namespace lumo::host {
 namespace {
@@ -224,6 +226,31 @@ TEST_F(ScriptRunnerTest, AStartScreenIsShownBeforeTheFirstLine) {
     std::string error;
     ASSERT_TRUE(session_->launch(error)) << error;
     EXPECT_EQ(run("expect scene 4\nexpect count @next#4 1\n"), kExitOk) << err_;
+}
+
+// Headless runs are strict: a file that cannot be read during a line fails that line with
+// the file's name, each file once; the window's forgiving mode comes back afterwards.
+TEST_F(ScriptRunnerTest, AnUnreadableAssetFailsTheLineThatNeededIt) {
+    start();
+    ASSERT_FALSE(engine::strictAssets());
+    {
+        StrictAssets assets;
+        EXPECT_TRUE(engine::strictAssets());
+        engine::Director::getInstance()->performInMainThread([] {
+            for (int i = 0; i < 3; ++i)
+                engine::reportMissingAsset("pictures/broken.png", "", "not a PNG");
+        });
+        ScriptRunner runner(*session_, dir_);
+        runner.failOnAssetMisses(&assets);
+        std::ostringstream err;
+        const PlayScript script = parsePlayScript("expect scene 1\nwait 0.1\nexpect scene 1\n", "t.play");
+        EXPECT_EQ(runner.run(script, err), kExitFailed);
+        EXPECT_EQ(err.str(),
+                  "t.play:2: wait 0.1: cannot read pictures/broken.png: missing (not a PNG)\n");
+        EXPECT_EQ(assets.misses().size(), 3u);
+        EXPECT_EQ(assets.takeNew(), "");
+    }
+    EXPECT_FALSE(engine::strictAssets());
 }
 
 TEST_F(ScriptRunnerTest, BinaryGarbageGivesAFewShortLines) {
