@@ -10,6 +10,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/MaskViewAssets.h"
 #include "scenes/spa/SpaLayers.h"
 
@@ -42,6 +43,8 @@ void MaskView::onRun() {
     addChild(ui);
     if (ui && LumoScreenManager::getOffsetMoveUp())
         ui->setPositionY(ui->getScaleY() * kTallScreenLift);
+    maskToolView_ = MaskToolView::create();
+    addChild(maskToolView_);
 
     for (std::string_view name : {assets::kEyePatch1Node, assets::kEyePatch2Node,
                                   assets::kFruitSlice1Node, assets::kFruitSlice2Node,
