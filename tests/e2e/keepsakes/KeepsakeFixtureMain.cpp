@@ -1,5 +1,5 @@
-// lumo-keepsake-fixture: the headless game with the keepsake fixture screen in place of the
-// girl's spa, for the album and trophy play scripts. Same flags as lumo-salon --headless.
+// lumo-keepsake-fixture: the headless game with a stand-in for the girl's spa tool tray on
+// the spa screen, for the album and trophy play scripts. Same flags as lumo-salon --headless.
 #include <iostream>
 #include <string>
 #include <vector>

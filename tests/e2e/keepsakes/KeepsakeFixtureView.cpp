@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "app/LumoButtonLayer.h"
 #include "app/LumoScreenManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/spa/MaskView.h"
 #include "state/CollectionManager.h"
+#include "state/MapManager.h"
 #include "state/TrophyManager.h"
 
 namespace lumo::fixture {
@@ -37,7 +40,8 @@ void KeepsakeFixtureView::onRun() {
         button->setName(b.name);
         const float h = button->getContentSize().height;
         button->setScale(h > 0 ? 120 * s / h : s);  // 120 units high
-        button->setPosition(win.width * (0.3f + 0.4f * static_cast<float>(i)), win.height * 0.5f);
+        // Along the bottom, where the tray will be.
+        button->setPosition(win.width * (0.3f + 0.4f * static_cast<float>(i)), win.height * 0.1f);
         addChild(button);
         ++i;
     }
@@ -61,7 +65,10 @@ void KeepsakeFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
         return;
     const std::string& name = c->getName();
     if (name == "win_trophy") {
+        MapManager::getInstance()->onOpenMap(2);
         TrophyManager::getInstance()->onOpenTrophy(1);
+        if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
+            bar->onNextVisible(true);
     } else if (name == "try_card") {
         CollectionManager::getInstance()->onOpenCollect();
     }
@@ -69,8 +76,12 @@ void KeepsakeFixtureView::onTouchEnded(engine::Touch*, engine::Event*) {
 
 void installKeepsakeFixture() {
     LumoScreenManager* screens = LumoScreenManager::getInstance();
-    screens->setScreenFactory(static_cast<int>(CURRENTSCENE::Mask),
-                              [] { return KeepsakeFixtureView::create(); });
+    screens->setScreenFactory(static_cast<int>(CURRENTSCENE::Mask), []() -> LumoBaseView* {
+        MaskView* spa = MaskView::create();
+        if (spa)
+            spa->addChild(KeepsakeFixtureView::create(), 10);
+        return spa;
+    });
 }
 
 }  // namespace lumo::fixture

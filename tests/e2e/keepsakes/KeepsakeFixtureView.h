@@ -1,10 +1,11 @@
 #pragma once
-// The fixture screen of the keepsake play scripts. It stands in for the girl's spa (screen
-// 4, the map's first step), which is not in the game yet: its two buttons make the calls
-// the spa and its tools make. Everything else the scripts use is the real game: home, map,
-// button bar, pop-ups, album and trophy screen.
+// The fixture of the keepsake play scripts: a stand-in for the girl's spa tool tray, which
+// is not in the game yet, put on the real spa screen (screen 4, the map's first step). Its
+// two buttons make the calls the tray makes. Everything else the scripts use is the real
+// game: home, map, spa screen, button bar, pop-ups, album and trophy screen.
 //
-//   "win_trophy"  the spa finished: TrophyManager::onOpenTrophy(1)
+//   "win_trophy"  every tool used, the spa is finished: the next map step and trophy 1 open
+//                 and the bar's next button shows
 //   "try_card"    a tap on a tool: one card attempt, CollectionManager::onOpenCollect()
 
 #include "app/LumoBaseView.h"
@@ -22,7 +23,7 @@ protected:
     KeepsakeFixtureView() = default;
 };
 
-// Puts the fixture in place of the girl's spa (4).
+// Builds the girl's spa screen (4) with the tray stand-in on it.
 void installKeepsakeFixture();
 
 }  // namespace lumo::fixture

@@ -1,6 +1,6 @@
 # The album and trophy play scripts: lumo-keepsake-fixture is the headless game with a
-# fixture screen standing in for the girl's spa (which is not in the game yet); the rest is
-# the real game. Every script runs at 768 x 1024 and
+# stand-in for the girl's spa tool tray (which is not in the game yet) on the real spa
+# screen; the rest is the real game. Every script runs at 768 x 1024 and
 # at 540 x 960, writing its screenshots into test-output/e2e.keepsakes; at 768 x 1024
 # trophies_restart.play follows on the same data folder, as a new process.
 if(NOT TARGET lumo_host_common)
