@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/LumoButtonLayer.h"
+#include "app/LumoMainLayer.h"
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
@@ -24,12 +25,19 @@ namespace lumo {
 void CoinGameView::onEnter() {
     if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
         bar->setVisible(false);
+    // The game covers the whole window: the screen under it need not be drawn meanwhile.
+    if (LumoMainLayer* screen = LumoMainLayer::getInstance()) {
+        screenWasVisible_ = screen->isVisible();
+        screen->setVisible(false);
+    }
     LumoBaseView::onEnter();
 }
 
 void CoinGameView::onExit() {
     if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
         bar->setVisible(true);
+    if (LumoMainLayer* screen = LumoMainLayer::getInstance())
+        screen->setVisible(screenWasVisible_);
     LumoBaseView::onExit();
 }
 

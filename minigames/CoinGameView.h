@@ -1,8 +1,8 @@
 #pragma once
-// What the three coin games share: the screen hides the button bar while it runs, has a
-// pause button at the top right, leaves through the UI layer's banner-restoring remove and
-// starts over as a fresh game; and their two overlays, the pause panel and the game-over
-// panel, which are modal and pay the coins of a finished game once.
+// What the three coin games share: the game hides the button bar (and the screen it covers)
+// while it runs, has a pause button at the top right, leaves through the UI layer's
+// banner-restoring remove and starts over as a fresh game; and their two overlays, the pause
+// panel and the game-over panel, which are modal and pay the coins of a finished game once.
 
 #include <functional>
 #include <string>
@@ -50,6 +50,9 @@ protected:
     void addPauseButton(std::string_view picture, int z);
     // After `delay`, builds a panel with `make` and adds it over the game.
     void addOverlayLater(float delay, std::function<CoinGameOverlay*()> make);
+
+private:
+    bool screenWasVisible_ = true;
 };
 
 // The game of that number as the selection panel starts it (1 whack-a-mole, 2 catch the

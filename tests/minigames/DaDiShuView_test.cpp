@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/LumoMainLayer.h"
 #include "app/LumoUiLayer.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Sprite.h"
@@ -139,6 +140,7 @@ TEST_F(DaDiShuTest, ABombEndsTheGameAndPaysTheScoreSoFarOnce) {
 
 TEST_F(DaDiShuTest, PauseFreezesTheGameUnderAModalPanel) {
     EXPECT_FALSE(barVisible()) << "the button bar hides while the game runs";
+    EXPECT_FALSE(LumoMainLayer::getInstance()->isVisible()) << "the screen under it is not drawn";
     DiShuView* mole = risenMole(false);
     ASSERT_NE(mole, nullptr);
     game_->onPause();
@@ -158,6 +160,7 @@ TEST_F(DaDiShuTest, PauseFreezesTheGameUnderAModalPanel) {
     tapNode(find(overlay<DaDiShuPauseView>(game_), "back"));
     EXPECT_EQ(uiChildren(), 0u);
     EXPECT_TRUE(barVisible());
+    EXPECT_TRUE(LumoMainLayer::getInstance()->isVisible());
     EXPECT_TRUE(LumoData::getInstance()->getBannerVisible());
     EXPECT_EQ(coins(), 0);
 }
