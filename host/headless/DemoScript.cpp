@@ -8,7 +8,8 @@ std::string_view demoScript() {
     // it grows with them.
     return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
 # the button bar's settings panel, the mini-game selection, the three coin games, each to
-# its game-over panel, the trophy shelf and the album.
+# its game-over panel, the trophy shelf and the album, then the girl's spa with all 22 tools
+# to its step end.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -85,6 +86,141 @@ shot 15-album.png
 tap @close
 wait 0.2
 expect count @card 0
+tap @mainbtn_map
+wait 2.4
+expect scene 3
+tap @step#1
+wait 4
+expect scene 4
+expect hidden @mainbtn_next
+expect hidden @mainbtn_next
+shot 16-spa-start.png
+drag @tool1/xifalu#1 @paopao/paopao 1.0
+wait 0.4
+drag @tool1/xifalu#2 @paopao/paopao:150,-30 1.0
+wait 0.4
+drag @tool1/pentou1 @luanfa:60,40 2.5
+wait 0.6
+wait 5
+shot 17-spa-foam-and-rinse.png
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool2/hufasu @paopao/paopao:100,0 1.0
+wait 0.4
+drag @tool2/pentou2 @shifa:60,40 2.0
+wait 0.6
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool3/chuifengji @shifa:60,60 2.5
+wait 0.4
+drag @tool3/sidai @mask/sidai 1.0
+wait 0.5
+expect hidden @toufa_hou
+wait 5
+shot 18-spa-hair-done.png
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool4/ximiannaiping @mask/mianmo:-90,-60 1.0
+wait 0.4
+drag @tool4/ximiannai @mask/mianmo:90,40 1.0
+wait 0.4
+drag @tool4/ximiannai @mask/mianmo:-60,120 1.0
+wait 0.4
+wait 5
+shot 19-spa-face-wash.png
+drag @tool4/pentou3 @zangwu:60,-40 2.0
+wait 0.4
+drag @tool4/maojin @mask/mianmo 1.0
+wait 0.4
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool5/qudoubi @doudou/doudou#1:64,64 1.0
+wait 0.4
+drag @tool5/qudoubi @doudou/doudou#2:64,64 1.0
+wait 0.4
+drag @tool5/qudoubi @doudou/doudou#3:64,64 1.0
+wait 0.6
+wait 5
+shot 20-spa-spots.png
+drag @tool5/mianbang @doudou/liunong#1:64,64 1.0
+wait 0.4
+drag @tool5/mianbang @doudou/liunong#2:64,64 1.0
+wait 0.4
+drag @tool5/mianbang @doudou/liunong#3:64,64 1.0
+wait 0.6
+drag @tool5/xiaodushuiping @doudou/hongyin#1 1.0
+wait 0.4
+drag @tool5/xiaodushui @doudou/hongyin#2 1.0
+wait 0.4
+drag @tool5/xiaodushui @doudou/hongyin#3 1.0
+wait 0.6
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool6/yantie @yantie1 1.0
+wait 0.5
+drag @tool6/yantie @yantie2 1.0
+wait 0.5
+wait 5
+tap @yantie1
+wait 0.6
+tap @yantie2
+wait 0.6
+expect hidden @heiyanquan
+drag @tool6/hulishuangping @mask/mianmo:-90,-40 1.0
+wait 0.4
+drag @tool6/hulishuang @mask/mianmo:90,60 1.0
+wait 0.4
+wait 5
+drag @tool6/pentou4 @mask/mianmo:60,0 1.5
+wait 0.4
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool7/zhenglianqi @mask/mianmo 1.0
+wait 0.4
+drag @tool7/mianmoping @mask/mianmo:-20,40 1.0
+wait 0.4
+drag @tool7/mianmo @mask/mianmo:120,-20 1.0
+wait 0.4
+drag @tool7/mianmo @mask/mianmo:0,160 1.0
+wait 0.4
+drag @tool7/shuiguopian @shuiguopian1 1.0
+wait 0.5
+drag @tool7/shuiguopian @shuiguopian2 1.0
+wait 0.5
+expect visible @yanpi
+expect hidden @yanjing
+wait 5
+shot 21-spa-face-mask.png
+drag @tool7/pentou5 @shuiguopian1:72,0 1.0
+wait 0.4
+drag @tool7/pentou5 @shuiguopian2:72,0 1.0
+wait 0.6
+expect visible @yanjing
+drag @mask_ui/bg @mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool8/zameijia @zamei/zamei#1:64,-29 1.0
+wait 0.4
+drag @tool8/zameijia @zamei/zamei#2:64,-29 1.0
+wait 0.4
+drag @tool8/zameijia @zamei/zamei#3:64,-29 1.0
+wait 0.4
+drag @tool8/zameijia @zamei/zamei#4:64,-29 1.0
+wait 0.4
+drag @tool8/zameijia @zamei/zamei#5:64,-29 1.0
+wait 0.4
+expect count @zamei/zamei 0
+drag @tool8/gelishaungping @mask/mianmo 1.0
+wait 0.4
+expect hidden @mainbtn_next
+drag @tool8/fendi @mask/mianmo 1.0
+wait 0.5
+expect visible @mainbtn_next
+expect stored map2_open true
+expect stored trophy1_open true
+shot 22-spa-step-end.png
+drag @tool8/fendiping @mask/mianmo 1.0
+wait 4
+expect count @StepEndView 0
 )";
 }
 

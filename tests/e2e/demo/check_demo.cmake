@@ -3,7 +3,9 @@
 #   cmake -DLUMO_SALON=path -DOUT=dir -P check_demo.cmake
 set(shots 01-logo.png 02-loading.png 03-home.png 04-home-after-back.png 05-map.png
   06-map-settings.png 07-select-game.png 08-mole.png 09-mole-over.png 10-fruit.png
-  11-fruit-over.png 12-bottle.png 13-bottle-over.png 14-trophies.png 15-album.png)
+  11-fruit-over.png 12-bottle.png 13-bottle-over.png 14-trophies.png 15-album.png
+  16-spa-start.png 17-spa-foam-and-rinse.png 18-spa-hair-done.png 19-spa-face-wash.png 20-spa-spots.png 21-spa-face-mask.png
+  22-spa-step-end.png)
 
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${LUMO_SALON} --demo ${OUT}
