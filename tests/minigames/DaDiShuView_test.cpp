@@ -43,10 +43,8 @@ TEST_F(DaDiShuTest, ClockCountsDownInMinutesAndSecondsAndEndsOneSecondAfterZero)
         double at;
         const char* shown;
     };
-    game_->pauseGame();  // the clock alone: no moles, no bombs
-    game_->resumeGame();
     EXPECT_EQ(label("shijian"), "01:00");
-    // Keep bombs away: whatever comes up is a mole nobody taps.
+    // Nobody taps: moles and bombs come and go, and only the clock ends the game.
     double now = 0;
     for (Case c : {Case{1, "00:59"}, Case{10, "00:50"}, Case{51, "00:09"}, Case{60, "00:00"}}) {
         advance(c.at - now);
