@@ -125,7 +125,9 @@ TEST_F(DaDiShuTest, ABombEndsTheGameAndPaysTheScoreSoFarOnce) {
     ASSERT_NE(second, nullptr);
     tapMole(second);
     game_->onGameOver();
+    game_->onPause();  // the pause button in the moment before the panel: no second panel
     advance(1.0);
+    EXPECT_EQ(overlay<DaDiShuPauseView>(game_), nullptr);
     EXPECT_TRUE(game_->getIsOver());
     int panels = 0;
     for (engine::Node* c : game_->getChildren())
