@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +13,6 @@
 #include "app/LumoEffectLayer.h"
 #include "app/LumoScreenManager.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/RequiredAsset.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -71,7 +72,8 @@ protected:
         // The wardrobe's pictures and skeletons come with the dress-up screens; a picture
         // not in the package still names its file (getTextureName), an animation its type.
         // The hand-held glitter, borrowed from a particle the package has.
-        dir_ = std::filesystem::temp_directory_path() / "lumo-savefaceview-test";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lumo-savefaceview-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         const std::string from = engine::FileUtils::getInstance().fullPath("fendi.plist");
         ASSERT_FALSE(from.empty());
@@ -82,8 +84,9 @@ protected:
         director()->getRunningScene()->addChild(screen_);
     }
     void TearDown() override {
-        engine::clearAssetMisses();
         GameTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
 
     // What a container shows: "" nothing, "picture <file>" or "animation".
