@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the girl's spa tests: the launched game moved onto the spa screen as the map
-// moves it there, fingers aimed at the middle of a node on screen, and the girl's layers.
+// Fixture of the girl's spa tests: the launched game on the map, moved onto the spa screen
+// as the map moves it there; fingers that lift, slide and drop the tray's tools.
 
 #include <string>
 #include <string_view>
@@ -11,16 +11,15 @@
 #include "engine/scene/Node.h"
 #include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/MaskView.h"
-#include "support/GameTest.h"
+#include "screens/KeepsakeTest.h"
 
 namespace testing_support {
 
-class SpaTest : public GameTest {
+class SpaTest : public KeepsakeTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        KeepsakeTest::SetUp();  // launched, on the map
         srand48(11);
-        launch();
     }
 
     // A visit of the spa screen (a fresh one every call), without the curtain.
@@ -32,19 +31,6 @@ protected:
     }
     engine::Node* layer(std::string_view name) const { return spa_->getLayer(name); }
 
-    // The middle of the node's box in window pixels.
-    static engine::Vec2 middleOf(const engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 mid(box.origin.x + box.size.width / 2,
-                               box.origin.y + box.size.height / 2);
-        return node->getParent() ? node->getParent()->convertToWorldSpace(mid) : mid;
-    }
-    engine::EventDispatcher& fingers() { return director()->getEventDispatcher(); }
-    void tap(engine::Vec2 at) {
-        fingers().touchBegan(at);
-        fingers().touchEnded(at);
-    }
-    void tap(const engine::Node* node) { tap(middleOf(node)); }
 
     // The tray on `page`, settled.
     void showPage(int page) {
