@@ -95,6 +95,19 @@ TEST_F(AlbumTest, SparklesGoOnOneOrTwoFoundCardsAndNeverOnBlankOnes) {
     }
 }
 
+TEST_F(AlbumTest, EveryControlIsAtLeast80DesignUnitsSquare) {
+    open();
+    std::vector<engine::Node*> controls{close()};
+    for (int id = 1; id <= 12; ++id)
+        controls.push_back(card(id));
+    for (const engine::Node* c : controls) {
+        // The layout's own space is the 680 x 1024 design frame.
+        const engine::Rect box = c->getBoundingBox();
+        EXPECT_GE(box.size.width, 80) << c->getName() << " " << c->getTag();
+        EXPECT_GE(box.size.height, 80) << c->getName() << " " << c->getTag();
+    }
+}
+
 TEST_F(AlbumTest, WithNoCardFoundOnlyCloseWorks) {
     open();
     for (int id = 1; id <= 12; ++id) {

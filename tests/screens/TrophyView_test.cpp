@@ -51,6 +51,16 @@ TEST_F(TrophyShelfTest, WonTrophiesShowInColourAndTheOthersAsSilhouettes) {
     EXPECT_EQ(view_->getUIBgNode()->getParent(), view_) << "the sea-palace background";
 }
 
+TEST_F(TrophyShelfTest, EveryTrophyIsAtLeast80DesignUnitsSquare) {
+    win({1, 2, 3, 4, 5, 6, 7});
+    visit();
+    for (int id = 1; id <= 7; ++id) {
+        const engine::Rect box = trophy(id)->getBoundingBox();  // shelf space: design units
+        EXPECT_GE(box.size.width, 80) << id;
+        EXPECT_GE(box.size.height, 80) << id;
+    }
+}
+
 TEST_F(TrophyShelfTest, AFirstVisitStoresTheShelfPlacesAndHintsADragOfTheFirstTrophy) {
     director()->setFrameSize(engine::Size(540, 960));
     win({1, 3});
