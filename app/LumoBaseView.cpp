@@ -18,30 +18,21 @@ bool LumoBaseView::init() {
 
 void LumoBaseView::onEnter() {
     // A view that enters again keeps one listener, not two.
-    auto& dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (listener_)
-        dispatcher.removeListener(listener_);
-    listener_ = engine::TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    dispatcher.addListenerWithSceneGraphPriority(listener_, this);
+    touches_.listen(this, touchPriority_);
     schedule([this](float dt) { updateEffect(dt); }, kEffectSchedule, kEffectTick);
     Node::onEnter();
 }
 
 void LumoBaseView::onExit() {
     unschedule(kEffectSchedule);
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    touches_.stop();
     Node::onExit();
+}
+
+void LumoBaseView::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+    if (touches_.isListening())
+        touches_.listen(this, touchPriority_);
 }
 
 void LumoBaseView::updateEffect(float) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/input/Listeners.h"
+#include "engine/input/TouchTaker.h"
 #include "engine/scene/Node.h"
 
 namespace lumo {
@@ -76,6 +76,13 @@ public:
 
     [[nodiscard]] int getEffectTicks() const { return effectTicks_; }
 
+    // Where the view takes touches from the next time it enters the stage: scene graph
+    // (engine::TouchTaker::kSceneGraph, the default) or a fixed priority (icon lists -1,
+    // dialogs -3, the screenshot panel -4). A view on stage takes the new priority at once.
+    void setTouchPriority(int priority);
+    [[nodiscard]] int getTouchPriority() const { return touchPriority_; }
+    [[nodiscard]] const engine::TouchTaker& touches() const { return touches_; }
+
     [[nodiscard]] const char* typeName() const override { return "LumoBaseView"; }
 
 protected:
@@ -86,7 +93,8 @@ private:
     engine::Node* clickNode_ = nullptr;
     engine::Node* uiNode_ = nullptr;
     engine::Node* uiBgNode_ = nullptr;
-    std::shared_ptr<engine::TouchListener> listener_;
+    int touchPriority_ = engine::TouchTaker::kSceneGraph;
+    engine::TouchTaker touches_;
 };
 
 }  // namespace lumo

@@ -161,14 +161,12 @@ void LumoEffectLayer::update(float) {
 
 void LumoEffectLayer::onEnter() {
     schedule([this](float dt) { update(dt); }, kStarSchedule, 0.1f);
-    listener_ = listenForTouches(-2);
+    listenForTouches(kTouchPriority);
     Layer::onEnter();
 }
 
 void LumoEffectLayer::onExit() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    stopTouches();
     unschedule(kStarSchedule);
     Layer::onExit();
 }

@@ -36,6 +36,8 @@ public:
     static constexpr int kLoadingViewZ = 200;
     // Name of a dragged copy; while one is a child, touches are swallowed.
     static constexpr const char* kDropViewName = "drop_view";
+    // Fixed touch priority: before the lists (-1) and every scene-graph listener.
+    static constexpr int kTouchPriority = -2;
 
     static LumoEffectLayer* getInstance();
     static void destroyInstance();
@@ -81,7 +83,6 @@ private:
     // A node's position in window space (through its parent).
     static engine::Vec2 windowPositionOf(engine::Node* node);
 
-    std::shared_ptr<engine::TouchListener> listener_;
     bool isScreenStar_ = false;
     // Hands: children of this layer, not owned here.
     engine::Sprite* instructHand_ = nullptr;

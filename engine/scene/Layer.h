@@ -1,11 +1,11 @@
 #pragma once
 // A full-window node that can receive input. Its origin sits at its position (the anchor
-// does not move it). Subclasses override the touch operations and register a listener
-// bound to them with listenForTouches.
+// does not move it). Subclasses override the touch operations and take touches with
+// listenForTouches.
 
 #include <memory>
 
-#include "engine/input/Listeners.h"
+#include "engine/input/TouchTaker.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -24,9 +24,16 @@ public:
 
 protected:
     Layer();
-    // A swallowing one-by-one listener calling the four operations above; scene-graph
-    // priority when fixedPriority is 0. Returns it so the caller can remove it.
-    std::shared_ptr<TouchListener> listenForTouches(int fixedPriority = 0);
+    // A swallowing one-by-one listener calling the four operations above (TouchTaker);
+    // scene-graph priority when fixedPriority is 0. Again: replaces the one before.
+    void listenForTouches(int fixedPriority = TouchTaker::kSceneGraph) {
+        touches_.listen(this, fixedPriority);
+    }
+    void stopTouches() { touches_.stop(); }
+    [[nodiscard]] const TouchTaker& touches() const { return touches_; }
+
+private:
+    TouchTaker touches_;
 };
 
 class Scene : public Node {

@@ -1,7 +1,6 @@
 #include "engine/ui/Menu.h"
 
 #include "engine/core/RefPtr.h"
-#include "engine/input/Listeners.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
 
@@ -29,23 +28,17 @@ Menu::~Menu() = default;
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (listener_)
+    if (touches_.isListening())
         return;
-    listener_ = TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
-    Director::getInstance()->getEventDispatcher().addListenerWithSceneGraphPriority(listener_,
-                                                                                    this);
+    touches_.listen(this, TouchTaker::kSceneGraph,
+                    {[this](Touch* t, Event*) { return touchBegan(t); },
+                     [this](Touch* t, Event*) { touchMoved(t); },
+                     [this](Touch* t, Event*) { touchEnded(t); },
+                     [this](Touch*, Event*) { touchCancelled(); }});
 }
 
 void Menu::onExit() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher().removeListener(listener_);
-        listener_.reset();
-    }
+    touches_.stop();
     touchCancelled();
     Node::onExit();
 }

@@ -9,14 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/TouchTaker.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class MenuItem;
-class TouchListener;
-class Touch;
-class Event;
 
 class Menu : public Node {
 public:
@@ -45,7 +43,7 @@ private:
     // The topmost enabled, visible item under a window point.
     MenuItem* itemAt(Vec2 windowPoint) const;
 
-    std::shared_ptr<TouchListener> listener_;
+    TouchTaker touches_;
     MenuItem* selected_ = nullptr;  // child; the item the touch began on
     bool tracking_ = false;
     bool enabled_ = true;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Listeners.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -195,38 +193,27 @@ void ScrollView::setTouchEnabled(bool on) {
     if (touchEnabled_ == on)
         return;
     touchEnabled_ = on;
-    if (!on && listener_) {
-        Director::getInstance()->getEventDispatcher().removeListener(listener_);
-        listener_.reset();
-    } else if (on && isRunning()) {
-        registerListener();
+    if (!on) {
+        touches_.stop();
+    } else if (isRunning()) {
+        touches_.listen(this, touchPriority_);
     }
+}
+
+void ScrollView::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+    if (touches_.isListening())
+        touches_.listen(this, touchPriority_);
 }
 
 void ScrollView::onEnter() {
     Node::onEnter();
-    if (touchEnabled_)
-        registerListener();
-}
-
-void ScrollView::registerListener() {
-    if (!listener_) {
-        auto l = TouchListener::create();
-        l->setSwallowTouches(true);
-        l->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        l->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        l->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        l->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        Director::getInstance()->getEventDispatcher().addListenerWithSceneGraphPriority(l, this);
-        listener_ = l;
-    }
+    if (touchEnabled_ && !touches_.isListening())
+        touches_.listen(this, touchPriority_);
 }
 
 void ScrollView::onExit() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher().removeListener(listener_);
-        listener_.reset();
-    }
+    touches_.stop();
     tracking_ = false;
     Node::onExit();
 }

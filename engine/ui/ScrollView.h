@@ -9,13 +9,11 @@
 
 #include <memory>
 
+#include "engine/input/TouchTaker.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class EventListener;
-class Event;
-class Touch;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -64,6 +62,11 @@ public:
     // the touches first.
     void setTouchEnabled(bool on);
     [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
+    // Scene graph (TouchTaker::kSceneGraph, the default) or a fixed priority, for lists
+    // that must come before what is drawn above them (icon lists take -1). Applies at once
+    // to a listening view.
+    void setTouchPriority(int priority);
+    [[nodiscard]] int getTouchPriority() const { return touchPriority_; }
 
     // Touch handling; public so that an owner can route touches here.
     // Began claims a touch inside the visible view rectangle while this view and all its
@@ -96,14 +99,14 @@ protected:
 
 private:
     void tickScroll(float dt);
-    void registerListener();
 
     Size viewSize_;
     Node* container_ = nullptr;  // a child; owned through the tree
     ScrollViewDelegate* delegate_ = nullptr;
     ScrollDirection direction_ = ScrollDirection::Vertical;
     bool touchEnabled_ = true;
-    std::shared_ptr<EventListener> listener_;
+    int touchPriority_ = TouchTaker::kSceneGraph;
+    TouchTaker touches_;
 
     bool tracking_ = false;
     bool touchMoved_ = false;

@@ -123,8 +123,7 @@ StandInHost::StandInHost(Options options, GameLink& game)
     : options_(std::move(options)), game_(game) {}
 
 StandInHost::~StandInHost() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
+    touches_.stop();
     reapChildren();
 }
 
@@ -184,16 +183,10 @@ void StandInHost::start() {
     if (!timed())
         return;
     readyIn_ = kVideoReadyDelay;
-    listener_ = engine::TouchListener::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
-        return onTouchBegan(t->getLocation());
-    };
-    listener_->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
-        onTouchEnded(t->getLocation());
-    };
-    engine::Director::getInstance()->getEventDispatcher().addListenerWithFixedPriority(
-        listener_, kTouchPriority);
+    engine::TouchTaker::Handlers h;
+    h.began = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t->getLocation()); };
+    h.ended = [this](engine::Touch* t, engine::Event*) { onTouchEnded(t->getLocation()); };
+    touches_.listen(nullptr, kTouchPriority, std::move(h));
 }
 
 void StandInHost::setView(std::unique_ptr<StandInView> view) {

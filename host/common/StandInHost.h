@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/input/TouchTaker.h"
 
 namespace engine {
 class RegistryBridge;
-class TouchListener;
 }  // namespace engine
 
 namespace lumo::host {
@@ -131,7 +131,7 @@ private:
     Options options_;
     GameLink& game_;
     std::unique_ptr<StandInView> view_;
-    std::shared_ptr<engine::TouchListener> listener_;
+    engine::TouchTaker touches_;
     std::map<std::string, int, std::less<>> counts_;
 
     std::deque<Panel> panels_;  // the front one is shown; the others wait their turn

@@ -109,6 +109,34 @@ TEST_F(BaseViewTest, ViewOnTopSwallowsTheTouchAndReenteringKeepsOneListener) {
     EXPECT_EQ(below->began, 1);
 }
 
+// A dialog (-3) drawn below the screen still takes the touch before it, and before a list
+// at -1; a priority changed on stage applies at once, with still one listener.
+TEST_F(BaseViewTest, FixedPriorityComesBeforeTheSceneGraphLowestFirst) {
+    ProbeView* dialog = ProbeView::create();
+    ProbeView* list = ProbeView::create();
+    ProbeView* screen = ProbeView::create();
+    dialog->setTouchPriority(-3);
+    list->setTouchPriority(-1);
+    scene()->addChild(dialog);
+    scene()->addChild(list);
+    scene()->addChild(screen);
+    auto& d = director()->getEventDispatcher();
+    const size_t listeners = d.listenerCount();
+    d.touchBegan(engine::Vec2(10, 10));
+    d.touchEnded(engine::Vec2(10, 10));
+    EXPECT_EQ(dialog->began, 1);
+    EXPECT_EQ(dialog->ended, 1);
+    EXPECT_EQ(list->began, 0);
+    EXPECT_EQ(screen->began, 0);
+
+    dialog->setTouchPriority(engine::TouchTaker::kSceneGraph);  // now the lowest drawn
+    EXPECT_EQ(d.listenerCount(), listeners);
+    d.touchBegan(engine::Vec2(10, 10));
+    d.touchEnded(engine::Vec2(10, 10));
+    EXPECT_EQ(list->began, 1);
+    EXPECT_EQ(dialog->began, 1);
+}
+
 TEST_F(BaseViewTest, ClickTestsHonourVisibilityOpacityAndBoxes) {
     ProbeView* v = ProbeView::create();
     scene()->addChild(v);

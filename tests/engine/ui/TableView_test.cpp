@@ -271,3 +271,32 @@ TEST_F(TableViewTest, CreateLoadsTheCellsAndADirectionChangeLaysThemOutAgain) {
     EXPECT_EQ(t->getContainerSize(), Size(950, 300));
     EXPECT_EQ(t->offsetFromIndex(4), Vec2(350, 0));
 }
+
+// An icon list at a fixed priority takes the touch before a node drawn over it; turned off,
+// it takes none, and turned on again it listens at the same priority.
+TEST_F(TableViewTest, FixedPriorityTakesTheTouchBeforeWhatIsDrawnAbove) {
+    TableView* t = makeTable();
+    t->setTouchPriority(-1);
+    int coverBegan = 0;
+    Node* cover = Node::create();
+    cover->setContentSize(Size(768, 1024));
+    scene()->addChild(cover);
+    TouchTaker coverTouches;
+    coverTouches.listen(cover, TouchTaker::kSceneGraph,
+                        {[&](Touch*, Event*) { return ++coverBegan > 0; }, {}, {}, {}});
+    const long before = static_cast<long>(source_.taps.size());
+    input().touchBegan(Vec2(90, 350));
+    input().touchEnded(Vec2(90, 350));
+    EXPECT_EQ(coverBegan, 0);
+    EXPECT_EQ(static_cast<long>(source_.taps.size()), before + 1);
+
+    t->setTouchEnabled(false);
+    input().touchBegan(Vec2(90, 350));
+    input().touchEnded(Vec2(90, 350));
+    EXPECT_EQ(coverBegan, 1);
+    t->setTouchEnabled(true);
+    EXPECT_EQ(t->getTouchPriority(), -1);
+    input().touchBegan(Vec2(90, 350));
+    input().touchEnded(Vec2(90, 350));
+    EXPECT_EQ(coverBegan, 1);
+}
