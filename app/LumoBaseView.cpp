@@ -1,6 +1,7 @@
 #include "app/LumoBaseView.h"
 
 #include "app/LumoSoundManager.h"
+#include "app/RequiredAssets.h"
 #include "app/ShellAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -74,7 +75,9 @@ bool LumoBaseView::getIsClickNodeRect(engine::Node* node, const engine::Vec2& po
 
 void LumoBaseView::addGrayLayer() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
-    engine::Sprite* gray = engine::Sprite::create(std::string(assets::kGrayLayerPicture));
+    engine::Sprite* gray = requireSprite(assets::kGrayLayerPicture);
+    if (!gray)
+        return;
     gray->setPosition(win.width / 2, win.height / 2);
     const engine::Size pic = gray->getContentSize();
     if (pic.width > 0 && pic.height > 0) {

@@ -6,6 +6,7 @@
 #include "app/EffectLayerAssets.h"
 #include "app/LayerSingleton.h"
 #include "app/LumoScreenManager.h"
+#include "app/RequiredAssets.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -56,7 +57,9 @@ void LumoEffectLayer::addClickHead(engine::Node* target, HEADPOSITION position) 
     if (!target)
         return;
     const std::string up(assets::kClickHandUp), down(assets::kClickHandDown);
-    clickHand_ = engine::Sprite::create(up);
+    clickHand_ = requireSprite(up);
+    if (!clickHand_)
+        return;
     addChild(clickHand_, kHandZ);
     clickHand_->setScale(LumoScreenManager::getScreenSmallScale());
     clickHand_->setAnchorPoint(engine::Vec2(0.25f, 0.7f));
@@ -84,7 +87,9 @@ void LumoEffectLayer::addClickHead(engine::Node* target, HEADPOSITION position) 
 
 void LumoEffectLayer::addMoveHead(const engine::Vec2& from, const engine::Vec2& to) {
     removeMoveHead();
-    moveHand_ = engine::Sprite::create(std::string(assets::kMoveHand));
+    moveHand_ = requireSprite(assets::kMoveHand);
+    if (!moveHand_)
+        return;
     moveHand_->setAnchorPoint(engine::Vec2(0.35f, 0.0f));
     moveHand_->setRotation(180);
     moveHand_->setScale(LumoScreenManager::getScreenSmallScale());
@@ -138,7 +143,9 @@ void LumoEffectLayer::addScreenStar() {
     const long h = std::max(1L, static_cast<long>(std::floor(frame.height)));
     const float big = LumoScreenManager::getScreenBigScale();
     for (int i = 0; i < 5; ++i) {
-        engine::Sprite* star = engine::Sprite::create(std::string(assets::kScreenStar));
+        engine::Sprite* star = requireSprite(assets::kScreenStar);
+        if (!star)
+            return;
         star->setScale(0);
         const long x = lrand48() % w;
         const long y = lrand48() % h;

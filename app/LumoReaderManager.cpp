@@ -4,7 +4,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/layout/LayoutBuilder.h"
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/scene/Director.h"
@@ -51,12 +51,9 @@ engine::Node* findBelow(engine::Node* root, const std::string& name) {
     return nullptr;
 }
 
+// A missing or unreadable layout is reported by the engine's layout loader.
 engine::Node* load(const std::string& file) {
-    std::string error;
-    engine::Node* node = engine::LayoutBuilder::load(file, &error);
-    if (!node)
-        engine::logError("layout", "cannot load layout " + file + ": " + error);
-    return node;
+    return engine::LayoutBuilder::load(file);
 }
 
 }  // namespace
@@ -140,12 +137,14 @@ engine::LayoutTimelineAction* LumoReaderManager::getActionFromStudio(const std::
                                                                      bool loop) {
     engine::LayoutTimelineAction* timeline = engine::LayoutBuilder::loadTimeline(file, 0, loop);
     if (!timeline)
-        engine::logError("layout", "no timeline in " + file);
+        engine::reportMissingAsset(file, {}, "no timeline");
     return timeline;
 }
 
 engine::Node* LumoReaderManager::findNode(engine::Node* root, std::string_view path,
                                           std::string_view file) {
+    if (!root)
+        return nullptr;  // the layout itself is missing, and was reported as such
     engine::Node* at = root;
     size_t start = 0;
     while (at && start <= path.size()) {
@@ -157,9 +156,8 @@ engine::Node* LumoReaderManager::findNode(engine::Node* root, std::string_view p
             break;
         start = slash + 1;
     }
-    if (!at) {
-        engine::logError("layout", std::string(file) + ": no node \"" + std::string(path) + "\"");
-    }
+    if (!at)
+        engine::reportMissingAsset(file, path);
     return at;
 }
 

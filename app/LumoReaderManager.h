@@ -3,8 +3,9 @@
 // SCALETYPE; and finds the named nodes screens look up in them.
 //
 // Missing files and nodes are packaging errors. They do not crash: the loaders and
-// findNode log one error line naming the file (and the node) and return null, and callers
-// leave out what needed it. The package verifier catches them before a run.
+// findNode report them (engine::reportMissingAsset: one log line naming the file and the
+// node, and a failure in strict mode) and return null, and callers leave out what needed
+// it. The package verifier catches them before a run.
 
 #include <string>
 #include <string_view>
@@ -38,8 +39,9 @@ public:
     static engine::LayoutTimelineAction* getActionFromStudio(const std::string& file, bool loop);
 
     // The node at `path` below `root`: names separated by '/', each found at any depth
-    // below the previous one (depth first, in draw order). Null, with one error line naming
-    // `file` and the path, when there is none.
+    // below the previous one (depth first, in draw order). Null when there is none, reported
+    // as a miss of `file` and the path; null without a report for a null root (its layout
+    // was reported missing already).
     static engine::Node* findNode(engine::Node* root, std::string_view path, std::string_view file);
 
     // Scale and place a loaded node as the loaders do (design width 768 or 680).

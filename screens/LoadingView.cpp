@@ -1,8 +1,7 @@
 #include "screens/LoadingView.h"
 
-#include <string>
-
 #include "app/LumoScreenManager.h"
+#include "app/RequiredAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "screens/LogoViewAssets.h"
@@ -16,7 +15,9 @@ LoadingView* LoadingView::create() {
 void LoadingView::onRun() {
     setName("loading_view");
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
-    engine::Sprite* picture = engine::Sprite::create(std::string(assets::kLoadingPicture));
+    engine::Sprite* picture = requireSprite(assets::kLoadingPicture);
+    if (!picture)
+        return;  // an empty curtain: the change of screen still happens under it
     picture->setPosition(win.width / 2, win.height / 2);
     picture->setScale(LumoScreenManager::getScreenBigScale());
     addChild(picture);

@@ -1,8 +1,7 @@
 #include "screens/LogoView.h"
 
-#include <string>
-
 #include "app/LumoScreenManager.h"
+#include "app/RequiredAssets.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -18,11 +17,13 @@ LogoView* LogoView::create() {
 
 void LogoView::onRun() {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
-    engine::Sprite* logo = engine::Sprite::create(std::string(assets::kLogoPicture));
-    logo->setName("logo");
-    logo->setPosition(win.width / 2, win.height / 2);
-    logo->setScale(LumoScreenManager::getScreenBigScale());
-    addChild(logo);
+    if (engine::Sprite* logo = requireSprite(assets::kLogoPicture)) {
+        logo->setName("logo");
+        logo->setPosition(win.width / 2, win.height / 2);
+        logo->setScale(LumoScreenManager::getScreenBigScale());
+        addChild(logo);
+    }
+    // Without its picture the logo still leads on to the home screen.
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kShowSeconds),
         engine::CallFunc::create(

@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/particles/ParticleSystem.h"

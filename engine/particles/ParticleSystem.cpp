@@ -158,8 +158,12 @@ void ParticleSystem::loadTexture() {
         if (texture_)
             return;
     }
-    logWarn("particles",
-            d.fileName + ": picture \"" + d.textureFileName + "\" not found; drawing plain discs");
+    if (d.textureFileName.empty()) {
+        logWarn("particles", d.fileName + ": no picture; drawing plain discs");
+    } else {
+        reportMissingAsset(d.fileName, {},
+                           "picture \"" + d.textureFileName + "\" not found; drawing plain discs");
+    }
     texture_ = fallbackTexture();
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -179,7 +179,7 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
     static std::map<std::string, std::weak_ptr<const BMFont>> loaded;
     const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
-        logError("bmfont", "no font \"" + file + "\"");
+        reportMissingAsset(file, {}, "no such bitmap font");
         return nullptr;
     }
     if (auto it = loaded.find(full); it != loaded.end()) {
@@ -187,12 +187,14 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
             return f;
     }
     auto text = FileUtils::getInstance().readAll(full);
-    if (!text)
+    if (!text) {
+        reportMissingAsset(file, {}, "cannot read the file");
         return nullptr;
+    }
     std::string error;
     auto data = parseBMFont(*text, error);
     if (!data) {
-        logError("bmfont", "cannot read \"" + file + "\": " + error);
+        reportMissingAsset(file, {}, "cannot read the bitmap font: " + error);
         return nullptr;
     }
     auto font = std::make_shared<BMFont>();
@@ -206,13 +208,12 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
             if (part == "..")
                 climbs = true;
         if (climbs) {
-            logError("bmfont",
-                     "\"" + file + "\": page \"" + pageFile + "\" is outside the font's folder");
+            reportMissingAsset(file, {}, "page \"" + pageFile + "\" is outside the font's folder");
             return nullptr;
         }
         RefPtr<Image> img = Image::createWithFile((dir / rel).string());
         if (!img || img->isEmpty()) {
-            logError("bmfont", "\"" + file + "\": page \"" + pageFile + "\" cannot be read");
+            reportMissingAsset(file, {}, "page \"" + pageFile + "\" cannot be read");
             return nullptr;
         }
         bool opaque = true;

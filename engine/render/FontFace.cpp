@@ -8,6 +8,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 
 namespace engine {
 
@@ -53,7 +54,7 @@ std::shared_ptr<FontFace> FontFace::load(const std::string& file) {
     static std::map<std::string, std::weak_ptr<FontFace>> loaded;
     const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
-        logError("font", "no font \"" + file + "\"");
+        reportMissingAsset(file, {}, "no such font");
         return nullptr;
     }
     if (auto it = loaded.find(full); it != loaded.end()) {
@@ -70,7 +71,7 @@ std::shared_ptr<FontFace> FontFace::load(const std::string& file) {
     if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(f->impl_->bytes.data()),
                            static_cast<FT_Long>(f->impl_->bytes.size()), 0, &f->impl_->face) != 0) {
         f->impl_->face = nullptr;
-        logError("font", "cannot read the font \"" + file + "\"");
+        reportMissingAsset(file, {}, "cannot read the font");
         return nullptr;
     }
     FT_Select_Charmap(f->impl_->face, FT_ENCODING_UNICODE);

@@ -41,7 +41,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     Texture* tex = Texture::create(*img);
     if (!tex) {
-        logError("texture", "cannot make a texture of \"" + file + "\"");
+        reportMissingAsset(file, {}, "cannot make a texture of it");
         return nullptr;
     }
     tex->setPath(full);

@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"

@@ -9,6 +9,7 @@
 #include "app/LumoScreenManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "support/AssetMisses.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -180,8 +181,10 @@ TEST_F(EffectLayerTest, ParticlesGoWhereTheNodeIsScaledToTheWindow) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getPosition(), engine::Vec2(120, 80));
     EXPECT_FLOAT_EQ(p->getScale(), 0.703125f);
-    effects_->addParticle("no-such-file.plist", engine::Vec2(1, 1));  // logged, nothing added
+    testing_support::ExpectAssetMisses misses;
+    effects_->addParticle("no-such-file.plist", engine::Vec2(1, 1));  // reported, nothing added
     EXPECT_EQ(effects_->getChildrenCount(), 1u);
+    EXPECT_TRUE(misses.saw("no-such-file.plist"));
 }
 
 TEST_F(EffectLayerTest, DressUpSparkleIsOneOfThreeWithAChime) {

@@ -8,6 +8,7 @@
 #include "app/LumoDragonBonesManager.h"
 #include "engine/core/Log.h"
 #include "engine/skeleton/ArmatureDisplay.h"
+#include "support/AssetMisses.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -107,12 +108,14 @@ TEST_F(ReaderTest, NarrowLoaderUsesThe680Frame) {
 }
 
 TEST_F(ReaderTest, MissingLayoutGivesNoNodeAndNamesTheFile) {
+    testing_support::ExpectAssetMisses misses;
     EXPECT_EQ(LumoReaderManager::getNodeFromStudio("nothing_here.csb", 2, 2), nullptr);
     EXPECT_EQ(LumoReaderManager::getActionNodeFromStudio("nothing_here.csb", ALIGNTYPE::Centre,
                                                          SCALETYPE::Big, true),
               nullptr);
     ASSERT_FALSE(errors_.empty());
     EXPECT_NE(errors_.back().find("nothing_here.csb"), std::string::npos);
+    EXPECT_TRUE(misses.saw("nothing_here.csb"));
 }
 
 TEST_F(ReaderTest, FindNodeFollowsPathsAndNamesWhatIsMissing) {
@@ -126,7 +129,9 @@ TEST_F(ReaderTest, FindNodeFollowsPathsAndNamesWhatIsMissing) {
     ASSERT_NE(direct, nullptr);
     EXPECT_EQ(direct->getPosition(), engine::Vec2(1, 1));
     errors_.clear();
+    testing_support::ExpectAssetMisses misses;
     EXPECT_EQ(LumoReaderManager::findNode(root, "panel/start", file_), nullptr);
+    EXPECT_TRUE(misses.saw(file_, "panel/start"));
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("panel.csb"), std::string::npos);
     EXPECT_NE(errors_[0].find("panel/start"), std::string::npos);
@@ -181,6 +186,7 @@ TEST_F(ReaderTest, SkeletalAnimationsArePlacedByTheirCentre) {
 }
 
 TEST_F(ReaderTest, UnreadableSkeletonLeavesAnEmptyViewStillPlaced) {
+    testing_support::ExpectAssetMisses misses;
     DragonBonesView* v = LumoDragonBonesManager::getActionNodeFromDragonBones(
         "dragonbone/none/none.json", "dragonbone/none/texture.json", 2, 2);
     ASSERT_NE(v, nullptr);
@@ -188,6 +194,7 @@ TEST_F(ReaderTest, UnreadableSkeletonLeavesAnEmptyViewStillPlaced) {
     EXPECT_EQ(v->getArmatureDisplay(), nullptr);
     EXPECT_FLOAT_EQ(v->getScale(), 0.9375f);
     EXPECT_EQ(v->getPosition(), engine::Vec2(270, 480));
+    EXPECT_TRUE(misses.saw("dragonbone/none/none.json"));
 }
 
 }  // namespace

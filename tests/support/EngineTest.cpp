@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/ProcessState.h"
 
 namespace testing_support {
 
@@ -16,10 +17,14 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     director()->reset();
+    // The game's singletons (layers, managers, the look record) go back to a fresh launch
+    // first, so that a Ref one of them still holds counts as a leak of the test.
+    engine::resetProcessState();
     engine::AutoreleasePool::getInstance().drain();
     if (checkLeaks_) {
         EXPECT_EQ(engine::Ref::liveCount(), liveAtStart_)
-            << "Refs made by the test are still alive";
+            << "Refs made by the test (the engine's or the game's) are still alive after "
+               "every registered reset ran";
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Fixture for tests that use the engine: a fresh director with a 768 x 1024 frame and a
 // running scene, exact 1/60 s steps, and a check that every Ref made during the test is
-// gone at the end.
+// gone at the end, once every process-wide reset (engine::resetProcessState: the game's
+// layers, managers and look record) has run. Every test also runs with strict assets
+// (support/AssetMisses.h).
 
 #include <gtest/gtest.h>
 

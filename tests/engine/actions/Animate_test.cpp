@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
         return out;
     }
     LogSink oldSink_;
+    testing_support::ExpectAssetMisses namedOnly_;  // the frames are names, not files
     Sprite* sprite_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -87,6 +88,7 @@ protected:
 }  // namespace
 
 TEST_F(LayoutBuilderTest, BuildsEveryNodeTypeWithExactProperties) {
+    testing_support::ExpectAssetMisses misses;
     std::string err;
     Node* root = LayoutBuilder::load("main.csb", &err);
     ASSERT_NE(root, nullptr) << err;
@@ -164,9 +166,11 @@ TEST_F(LayoutBuilderTest, BuildsEveryNodeTypeWithExactProperties) {
             named || e.find("main.csb: /root/children/4: cannot load picture \"missing.png\"") !=
                          std::string::npos;
     EXPECT_TRUE(named);
+    EXPECT_TRUE(misses.saw("missing.png"));
 }
 
 TEST_F(LayoutBuilderTest, MalformedOrMissingFilesGiveNoNode) {
+    testing_support::ExpectAssetMisses misses;
     write("bad.csb",
           R"({"format":"lumo-layout","version":1,"root":{"type":"node","position":[1]}})");
     std::string err;
@@ -174,9 +178,12 @@ TEST_F(LayoutBuilderTest, MalformedOrMissingFilesGiveNoNode) {
     EXPECT_EQ(err, "bad.csb: /root/position: expected an array of 2 numbers");
     EXPECT_EQ(LayoutBuilder::load("none.csb", &err), nullptr);
     EXPECT_EQ(err, "none.csb: cannot read the file");
+    EXPECT_TRUE(misses.saw("bad.csb"));
+    EXPECT_TRUE(misses.saw("none.csb"));
 }
 
 TEST_F(LayoutBuilderTest, TimelineRunsOnTheLoadedTreeOnceAndTheNodeGoes) {
+    testing_support::ExpectAssetMisses misses;
     // What the game's loader does for a non-looping animated layout: play from frame 0 and
     // remove the node after duration / 60 s.
     Node* root = LayoutBuilder::load("main.csb");

@@ -4,6 +4,7 @@
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Sprite.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -29,6 +30,7 @@ const char* kAnimated = R"({
 
 class LayoutTimelineTest : public testing_support::EngineTest {
 protected:
+    testing_support::ExpectAssetMisses namedOnly_;  // a.png and b.png are names, not files
     void SetUp() override {
         EngineTest::SetUp();
         std::string err;

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -119,12 +120,15 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameFrame) {
 }
 
 TEST_F(ParticleSystemTest, MissingFilesAndPicturesAreHandled) {
+    testing_support::ExpectAssetMisses misses;
     EXPECT_EQ(ParticleSystem::create("nothing.plist"), nullptr);
     // ex.plist names "Untitled 1.png", which does not exist: the embedded picture is used.
     ParticleSystem* p = ParticleSystem::create("ex.plist");
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getTexture(), nullptr);
     EXPECT_EQ(p->getTexture()->getPixelsWide(), p->getDescription().embeddedTexture.width);
+    EXPECT_TRUE(misses.saw("nothing.plist"));
+    EXPECT_EQ(misses.seen().size(), 1u) << "a picture found embedded is no miss";
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornWhenTheSystemMoves) {

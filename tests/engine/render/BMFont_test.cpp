@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -65,6 +66,7 @@ std::string readFile(const std::filesystem::path& path) {
 // The fuzzer's find: a second common line with fewer pages left a glyph on page 1 of a
 // one-page font, and loading read past the page list.
 TEST_F(BMFontTest, SecondCommonLineIsRefusedWithALineNamingTheFile) {
+    testing_support::ExpectAssetMisses misses;
     const std::string text = readFile(std::filesystem::path(LUMO_SOURCE_DIR) / "fuzz" /
                                       "regressions" / "bmfont_second_common_line.fnt");
     ASSERT_FALSE(text.empty());

@@ -12,6 +12,7 @@
 #include "engine/render/BMFont.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/Image.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -149,6 +150,7 @@ TEST_F(LabelTest, AlignmentMovesTheTextInsideFixedDimensions) {
 }
 
 TEST_F(LabelTest, MissingFontFallsBackToTheDefault) {
+    testing_support::ExpectAssetMisses misses;
     std::vector<std::string> lines;
     auto old = engine::setLogSink(
         [&](engine::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
@@ -185,6 +187,7 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsWithKerning) {
 }
 
 TEST_F(LabelTest, DamagedFontFilesAreRefused) {
+    testing_support::ExpectAssetMisses misses;
     struct Case {
         const char* name;
         std::string text;

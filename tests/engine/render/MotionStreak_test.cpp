@@ -6,6 +6,7 @@
 #include "engine/render/Compositor.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -59,8 +60,10 @@ TEST_F(MotionStreakTest, LeavesAFadingTrailBehindTheMovingPoint) {
 }
 
 TEST_F(MotionStreakTest, MissingTextureDrawsAPlainRibbon) {
+    testing_support::ExpectAssetMisses misses;
     MotionStreak* s = MotionStreak::create(0.5f, 2.0f, 4.0f, {255, 0, 0}, "nothere/streak.png");
     ASSERT_TRUE(s);
+    EXPECT_TRUE(misses.saw("nothere/streak.png"));
     s->setPosition(20, 20);
     scene()->addChild(s);
     step();

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(TextureCacheTest, OneTexturePerResolvedFileAndPurgeDropsTheUnused) {
 }
 
 TEST_F(TextureCacheTest, SpritePictureAndContentSize) {
+    testing_support::ExpectAssetMisses misses;
     Sprite* s = Sprite::create("a.png");
     EXPECT_EQ(s->getContentSize(), (engine::Size(10, 6)));
     EXPECT_EQ(s->getTextureName(), "a.png");
@@ -81,6 +83,7 @@ TEST_F(TextureCacheTest, SpritePictureAndContentSize) {
     EXPECT_EQ(missing->getContentSize(), (engine::Size(0, 0)));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("nothere.png"), std::string::npos);
+    EXPECT_TRUE(misses.saw("nothere.png"));
     scene()->addChild(missing);
     step();
 }

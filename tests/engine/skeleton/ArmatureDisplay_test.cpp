@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/TextureCache.h"
+#include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -77,11 +78,13 @@ TEST_F(ArmatureDisplayTest, TwoDisplaysOfTheSameFilesHoldTwoCopies) {
 }
 
 TEST_F(ArmatureDisplayTest, UnreadableFilesGiveNoDisplay) {
+    testing_support::ExpectAssetMisses misses;
     EXPECT_EQ(ArmatureDisplay::createFromFiles("nope.json", "bullet_01/bullet_01_tex.json"),
               nullptr);
     EXPECT_EQ(ArmatureDisplay::createFromFiles("bullet_01/bullet_01_tex.json",
                                                "bullet_01/bullet_01_tex.json"),
               nullptr);
+    EXPECT_TRUE(misses.saw("nope.json"));
 }
 
 TEST_F(ArmatureDisplayTest, DrawsItsSlotsUpright) {
