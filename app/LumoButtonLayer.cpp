@@ -276,14 +276,12 @@ bool LumoButtonLayer::isPanelOpen() const {
 }
 
 void LumoButtonLayer::onEnter() {
-    listener_ = listenForTouches();
+    listenForTouches();
     Layer::onEnter();
 }
 
 void LumoButtonLayer::onExit() {
-    if (listener_)
-        engine::Director::getInstance()->getEventDispatcher().removeListener(listener_);
-    listener_.reset();
+    stopTouches();
     Layer::onExit();
 }
 

@@ -96,7 +96,6 @@ private:
     engine::MenuItemImage* map_ = nullptr;
     engine::Menu* panel_ = nullptr;  // child; holds every button but next
     float margin_ = 10.0f;           // gap between buttons, design units
-    std::shared_ptr<engine::TouchListener> listener_;
 };
 
 }  // namespace lumo
