@@ -11,6 +11,7 @@
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "support/AssetMisses.h"
 #include "engine/scene/Sprite.h"
 #include "support/AssetMisses.h"
 #include "support/EngineTest.h"
@@ -92,6 +93,7 @@ TEST_F(TextureCacheTest, SpritePictureAndContentSize) {
 // then answered with null at once, however often a screen asks for it.
 TEST_F(TextureCacheTest, APictureThatFailsToDecodeIsRememberedAsFailed) {
     std::ofstream(dir_ / "common" / "bad.png") << "not a picture";
+    testing_support::ExpectAssetMisses misses;
     std::vector<std::string> lines;
     auto old = engine::setLogSink(
         [&](engine::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });

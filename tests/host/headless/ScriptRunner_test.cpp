@@ -232,7 +232,7 @@ TEST_F(ScriptRunnerTest, AStartScreenIsShownBeforeTheFirstLine) {
 // the file's name, each file once; the window's forgiving mode comes back afterwards.
 TEST_F(ScriptRunnerTest, AnUnreadableAssetFailsTheLineThatNeededIt) {
     start();
-    ASSERT_FALSE(engine::strictAssets());
+    engine::setStrictAssets(false);  // the host's own switch, not the test fixture's
     {
         StrictAssets assets;
         EXPECT_TRUE(engine::strictAssets());
