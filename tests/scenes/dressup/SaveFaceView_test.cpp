@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "framework/LumoListIconView.h"
 #include "state/LumoData.h"
+#include "support/AssetMisses.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -63,6 +64,9 @@ private:
 
 class SaveFaceViewTest : public testing_support::GameTest {
 protected:
+    // The wardrobe's pictures and skeletons come with the dress-up screens: until they are in
+    // the package, the misses they cause are expected here.
+    testing_support::ExpectAssetMisses wardrobeMisses_;
     void SetUp() override {
         GameTest::SetUp();
         srand48(7);
