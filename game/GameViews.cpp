@@ -4,6 +4,7 @@
 
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
+#include "economy/PrintScreenView.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
 #include "scenes/spa/MaskView.h"
@@ -51,6 +52,7 @@ void installGameViews() {
     screen<MaskView>(CURRENTSCENE::Mask);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
+    view<PrintScreenView>(views::kPrintScreenView);
     popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);
     popup<CollectCardView>(views::kCollectCardView,
                            [](engine::Node* v) { return showOnUiLayer(v, 100); });
