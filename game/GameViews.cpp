@@ -8,6 +8,7 @@
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
 #include "scenes/spa/MaskView.h"
+#include "scenes/spa/PrinceMaskView.h"
 #include "screens/CollectCardView.h"
 #include "screens/CollectionView.h"
 #include "screens/HomeView.h"
@@ -50,6 +51,7 @@ void installGameViews() {
     screen<MapView>(CURRENTSCENE::Map);
     view<SelectGameView>(views::kSelectGameView);
     screen<MaskView>(CURRENTSCENE::Mask);
+    screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);

@@ -1,0 +1,164 @@
+#include "scenes/spa/PrinceMaskView.h"
+
+#include <string>
+
+#include "app/LumoButtonLayer.h"
+#include "app/LumoDragonBonesManager.h"
+#include "app/LumoEffectLayer.h"
+#include "app/LumoReaderManager.h"
+#include "app/LumoScreenManager.h"
+#include "app/LumoSoundManager.h"
+#include "economy/MiniStoreView.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/scene/Director.h"
+#include "scenes/spa/PrinceMaskToolView.h"
+#include "scenes/spa/PrinceMaskViewAssets.h"
+#include "scenes/spa/SpaEyes.h"
+#include "scenes/spa/SpaLayers.h"
+#include "state/MapManager.h"
+
+namespace lumo {
+
+namespace a = assets;
+
+namespace {
+constexpr int kPainTag = 0x7061;  // the short cry's way back to the happy face
+}  // namespace
+
+PrinceMaskView* PrinceMaskView::create() {
+    return engine::finishCreate(new (std::nothrow) PrinceMaskView());
+}
+
+engine::Node* PrinceMaskView::getLayer(std::string_view name) const {
+    engine::Node* ui = getUINode();
+    return ui ? ui->getChildByName(std::string(name)) : nullptr;
+}
+
+void PrinceMaskView::onRun() {
+    DragonBonesView* bg = LumoDragonBonesManager::getActionNodeFromDragonBones(
+        std::string(a::kPrinceSpaBgSkeleton), std::string(a::kPrinceSpaBgAtlas),
+        ALIGNTYPE::Centre, SCALETYPE::Big);
+    setUIBgNode(bg);
+    addChild(bg);
+    engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(a::kPrinceMaskLayout),
+                                                            ALIGNTYPE::Bottom, SCALETYPE::Small);
+    setUINode(ui);
+    addChild(ui);
+    if (ui && LumoScreenManager::getOffsetMoveUp())
+        ui->setPositionY(ui->getScaleY() * kTallScreenLift);
+    princeMaskToolView_ = PrinceMaskToolView::create();
+    addChild(princeMaskToolView_);
+
+    if (engine::Node* pained = getLayer(a::kPainedFaceNode))
+        pained->setVisible(false);
+    for (std::string_view name : {a::kNoseStripNode, a::kCreamDab1Node, a::kCreamDab2Node}) {
+        if (engine::Node* layer = getLayer(name))
+            layer->setOpacity(kSpaHidden);
+    }
+    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
+        bar->onNextVisible(false);
+    forEachChild(getLayer(a::kPrinceDropsNode), [](engine::Node* spot) { spot->setOpacity(kSpaHidden); });
+    forEachChild(getLayer(a::kPrinceBlemishesNode), [](engine::Node* n) {
+        if (n->getName() == a::kPrincePusNode)
+            n->setScaleY(0);
+    });
+    onEye();
+    onOpenLock();
+}
+
+void PrinceMaskView::onEye() {
+    spa::blinkForever(getLayer(a::kPrinceEyelidsNode), [this] { return isCloseEye_; });
+}
+
+void PrinceMaskView::onCloseEye(bool close) {
+    spa::shutEyes(getLayer(a::kPrinceEyelidsNode), getLayer(a::kPrinceEyesNode), close);
+    isCloseEye_ = close;
+}
+
+void PrinceMaskView::showFace(bool pained) {
+    if (engine::Node* face = getLayer(a::kPainedFaceNode))
+        face->setVisible(pained);
+    if (engine::Node* face = getLayer(a::kHappyFaceNode))
+        face->setVisible(!pained);
+}
+
+void PrinceMaskView::onPain() {
+    LumoSoundManager::getInstance()->onPlayEffect(std::string(a::kPrinceCrySound));
+    showFace(true);
+    engine::Node* pained = getLayer(a::kPainedFaceNode);
+    if (!pained)
+        return;
+    // A second cry within the half second starts the half second again.
+    pained->stopActionByTag(kPainTag);
+    engine::Action* back = engine::Sequence::create({
+        engine::DelayTime::create(kPainTime),
+        engine::CallFunc::create([this] { showFace(false); }),
+    });
+    back->setTag(kPainTag);
+    pained->runAction(back);
+}
+
+void PrinceMaskView::addForeverPain() {
+    engine::Node* pained = getLayer(a::kPainedFaceNode);
+    if (pained && !pained->isVisible())
+        showFace(true);
+}
+
+void PrinceMaskView::removeForeverPain() {
+    showFace(false);
+}
+
+void PrinceMaskView::onOpenStep() {
+    MapManager::getInstance()->onOpenMap(kNextStep);
+}
+
+void PrinceMaskView::onOpenLock() {
+    if (MapManager::getInstance()->getMap(kMapStep).buyOpen) {
+        onOpenStep();
+        return;
+    }
+    MiniStoreView* gate = MiniStoreView::createGate(
+        static_cast<int>(CURRENTSCENE::PrinceMask), [this] {
+            runAction(engine::Sequence::create({
+                engine::DelayTime::create(kGateCheerDelay),
+                engine::CallFunc::create([] {
+                    const engine::Size win = engine::Director::getInstance()->getFrameSize();
+                    if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
+                        effects->addParticle(std::string(a::kGateOpenParticles),
+                                             engine::Vec2(win.width / 2, win.height / 2));
+                    LumoSoundManager::getInstance()->onPlayEffect(std::string(a::kGateOpenSound));
+                }),
+            }));
+            onOpenStep();
+        });
+    if (gate)
+        addChild(gate);
+    else
+        onOpenStep();  // no gate for this screen: nothing to pay
+}
+
+bool PrinceMaskView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    setClickNode(nullptr);
+    engine::Node* strip = getLayer(a::kNoseStripNode);
+    if (strip && strip->getOpacity() == kSpaShown && getIsClickNode(strip, touch->getLocation())) {
+        setClickNode(strip);
+        return true;
+    }
+    return false;
+}
+
+void PrinceMaskView::onTouchEnded(engine::Touch*, engine::Event*) {
+    engine::Node* strip = getClickNode();
+    setClickNode(nullptr);
+    if (!strip || strip->getName() != a::kNoseStripNode)
+        return;
+    if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
+        effects->removeClickHead();
+    strip->setOpacity(kSpaHidden);
+    if (engine::Node* blackheads = getLayer(a::kBlackheadsNode))
+        blackheads->setVisible(false);
+}
+
+}  // namespace lumo
