@@ -9,7 +9,7 @@ std::string_view demoScript() {
     return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
 # the button bar's settings panel, the mini-game selection, the three coin games, each to
 # its game-over panel, the trophy shelf and the album, then the girl's spa with all 22 tools
-# to its step end.
+# to its step end, and back to the map and the prince's spa through the four-step shave.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -221,6 +221,139 @@ shot 22-spa-step-end.png
 drag @tool8/fendiping @mask/mianmo 1.0
 wait 4
 expect count @StepEndView 0
+tap @mainbtn_map
+wait 4
+expect scene 11            # the girl's spa trophy is shown off on the shelf first
+tap @mainbtn_map
+wait 2.4
+expect scene 3
+tap @step#4
+wait 4
+expect scene 7
+expect stored map5_open true
+shot 23-prince-spa-start.png
+drag @prince_mask_ui/bg @prince_mask_ui/bg:-300,0 0.3
+wait 0.4
+drag @tool2/tixugao @huzi 1.0
+wait 0.4
+expect count @drop_view 0
+expect opacity @huzihit/hit#1 255
+# The shaver, over the upper row of the beard only: he cries and winces while it is on it.
+down @tool2/tixudao
+move @tool2/tixudao:0,-100
+wait 0.4
+move @huzihit/hit#1:20,46
+move @huzihit/hit#1:53,46
+move @huzihit/hit#2:20,46
+wait 0.1
+expect visible @tongku
+expect hidden @kaixin
+move @huzihit/hit#2:53,46
+move @huzihit/hit#3:20,46
+move @huzihit/hit#3:53,46
+move @huzihit/hit#4:20,46
+move @huzihit/hit#4:53,46
+move @huzihit/hit#5:20,46
+wait 0.2
+shot 24-prince-spa-shaving.png
+move @prince_mask/mianmo:330,-100   # off the beard
+expect hidden @tongku
+expect visible @kaixin
+up @prince_mask/mianmo:330,-100
+wait 0.4
+expect opacity @huzihit/hit#1 254
+expect opacity @huzihit/hit#5 254
+expect opacity @huzihit/hit#6 255
+drag @tool2/tixugao @huzi 1.0
+wait 0.4
+expect count @drop_view 0
+# The lower row: now every area has been passed over; the beard is trimmed.
+down @tool2/tixudao
+move @tool2/tixudao:0,-100
+wait 0.4
+move @huzihit/hit#6:20,46
+move @huzihit/hit#6:46,46
+move @huzihit/hit#7:20,46
+move @huzihit/hit#7:46,46
+move @huzihit/hit#8:20,46
+move @huzihit/hit#8:46,46
+move @huzihit/hit#9:20,46
+up @huzihit/hit#9:20,46
+wait 0.4
+expect opacity @huzihit/hit#1 255
+expect opacity @huzihit/hit#9 255
+shot 25-prince-spa-trimmed.png
+# The cream covers the stubble.
+down @tool2/tixugao
+move @tool2/tixugao:0,-100
+wait 0.4
+move @huzihit/hit#1:40,20
+move @huzihit/hit#1:73,20
+move @huzihit/hit#2:40,20
+move @huzihit/hit#2:73,20
+move @huzihit/hit#3:40,20
+move @huzihit/hit#3:73,20
+move @huzihit/hit#4:40,20
+move @huzihit/hit#4:73,20
+move @huzihit/hit#5:40,20
+move @huzihit/hit#9:40,20
+move @huzihit/hit#9:14,20
+move @huzihit/hit#8:40,20
+move @huzihit/hit#8:14,20
+move @huzihit/hit#7:40,20
+move @huzihit/hit#7:14,20
+move @huzihit/hit#6:40,20
+up @huzihit/hit#6:40,20
+wait 0.4
+expect opacity @huzihit/hit#6 255
+shot 26-prince-spa-cream.png
+# The razor clears it to the skin.
+down @tool2/guahudao
+move @tool2/guahudao:0,-100
+wait 0.4
+move @huzihit/hit#1:33,44
+move @huzihit/hit#1:66,44
+move @huzihit/hit#2:33,44
+move @huzihit/hit#2:66,44
+move @huzihit/hit#3:33,44
+move @huzihit/hit#3:66,44
+move @huzihit/hit#4:33,44
+move @huzihit/hit#4:66,44
+move @huzihit/hit#5:33,44
+move @huzihit/hit#9:33,44
+move @huzihit/hit#9:7,44
+move @huzihit/hit#8:33,44
+move @huzihit/hit#8:7,44
+move @huzihit/hit#7:33,44
+move @huzihit/hit#7:7,44
+move @huzihit/hit#6:33,44
+up @huzihit/hit#6:33,44
+wait 0.4
+shot 27-prince-spa-shaved.png
+# The second shower rinses the last of the cream off.
+down @tool2/pentou2
+move @tool2/pentou2:0,-100
+wait 0.4
+move @huzihit/hit#1:72,0
+move @huzihit/hit#1:105,0
+move @huzihit/hit#2:72,0
+move @huzihit/hit#2:105,0
+move @huzihit/hit#3:72,0
+move @huzihit/hit#3:105,0
+move @huzihit/hit#4:72,0
+move @huzihit/hit#4:105,0
+move @huzihit/hit#5:72,0
+move @huzihit/hit#9:72,0
+move @huzihit/hit#9:46,0
+move @huzihit/hit#8:72,0
+move @huzihit/hit#8:46,0
+move @huzihit/hit#7:72,0
+move @huzihit/hit#7:46,0
+move @huzihit/hit#6:72,0
+wait 0.3
+up @huzihit/hit#6:72,0
+wait 0.4
+shot 28-prince-spa-rinsed.png
 )";
 }
 
