@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the prince's spa tests: the launched game moved onto the prince's spa as the
-// map moves it there, fingers aimed at nodes on screen, and the tray's tools.
+// Fixture of the prince's spa tests: the launched game on the map, moved onto the prince's
+// spa as the map moves it there; fingers that lift, slide and drop the tray's tools.
 
 #include <string>
 #include <string_view>
@@ -12,16 +12,15 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/spa/PrinceMaskToolView.h"
 #include "scenes/spa/PrinceMaskView.h"
-#include "support/GameTest.h"
+#include "screens/KeepsakeTest.h"
 
 namespace testing_support {
 
-class PrinceSpaTest : public GameTest {
+class PrinceSpaTest : public KeepsakeTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        KeepsakeTest::SetUp();  // launched, on the map
         srand48(11);
-        launch();
     }
 
     // A visit of the prince's spa (a fresh one every call), without the curtain.
@@ -34,19 +33,6 @@ protected:
     lumo::PrinceMaskToolView* tray() const { return spa_->getPrinceMaskToolView(); }
     engine::Node* layer(std::string_view name) const { return spa_->getLayer(name); }
     engine::Sprite* copy() const { return tray()->getDropingView(); }
-
-    // The middle of the node's box in window pixels.
-    static engine::Vec2 middleOf(const engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 mid(box.origin.x + box.size.width / 2,
-                               box.origin.y + box.size.height / 2);
-        return node->getParent() ? node->getParent()->convertToWorldSpace(mid) : mid;
-    }
-    engine::EventDispatcher& fingers() { return director()->getEventDispatcher(); }
-    void tap(engine::Vec2 at) {
-        fingers().touchBegan(at);
-        fingers().touchEnded(at);
-    }
 
     // The tray on `page`, settled (the page's own state put in place).
     void showPage(int page) {
