@@ -7,6 +7,7 @@
 #include "economy/PrintScreenView.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
+#include "scenes/makeup/MakeUpView.h"
 #include "scenes/spa/MaskView.h"
 #include "scenes/spa/PrinceMaskView.h"
 #include "screens/CollectCardView.h"
@@ -52,6 +53,7 @@ void installGameViews() {
     view<SelectGameView>(views::kSelectGameView);
     screen<MaskView>(CURRENTSCENE::Mask);
     screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
+    screen<MakeUpView>(CURRENTSCENE::MakeUp);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);
