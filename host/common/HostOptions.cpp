@@ -113,6 +113,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return needs("a folder");
             o.demoDir = v;
+        } else if (arg == "--gallery") {
+            if (!value(v) || v.empty())
+                return needs("a folder");
+            o.galleryDir = v;
+        } else if (arg == "--record") {
+            if (!value(v) || v.empty())
+                return needs("a file");
+            o.record = v;
         } else if (arg == "--monkey") {
             if (!value(v))
                 return needs("a number of events");
@@ -148,13 +156,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return fail(arg + " takes no value");
         }
     }
-    const int jobs = (o.script ? 1 : 0) + (o.demoDir ? 1 : 0) + (o.monkeyEvents ? 1 : 0);
+    const int jobs = (o.script ? 1 : 0) + (o.demoDir ? 1 : 0) + (o.monkeyEvents ? 1 : 0) +
+                     (o.galleryDir ? 1 : 0);
     if (jobs > 1)
-        return fail("--script, --demo and --monkey cannot be combined");
+        return fail("--script, --demo, --monkey and --gallery cannot be combined");
     if (jobs == 1)
         o.headless = true;
     if (o.headless && jobs == 0 && !o.help && !o.version)
-        return fail("--headless needs --script FILE, --demo DIR or --monkey N");
+        return fail("--headless needs --script FILE, --demo DIR, --monkey N or --gallery DIR");
+    if (o.record && o.headless)
+        return fail("--record writes what a player does in the window; it takes no headless run");
     return out;
 }
 
@@ -179,6 +190,10 @@ std::string checkPaths(const HostOptions& o) {
         return "--data-dir: " + name(*o.dataDir) + " is a file, not a folder";
     if (o.demoDir && fs::exists(*o.demoDir, ec) && !fs::is_directory(*o.demoDir, ec))
         return "--demo: " + name(*o.demoDir) + " is a file, not a folder";
+    if (o.galleryDir && fs::exists(*o.galleryDir, ec) && !fs::is_directory(*o.galleryDir, ec))
+        return "--gallery: " + name(*o.galleryDir) + " is a file, not a folder";
+    if (o.record && fs::is_directory(*o.record, ec))
+        return "--record: " + name(*o.record) + " is a folder, not a file";
     return {};
 }
 
@@ -195,6 +210,8 @@ std::string usageText() {
            "  --assets DIR       the asset package (default: found next to the program)\n"
            "  --quit-after S     leave after S seconds\n"
            "  --frame-stats      print frame times when leaving\n"
+           "  --record FILE      write what the player does as a play script that replays\n"
+           "                     the game headless (steps of exactly 1/60 s while recording)\n"
            "\n"
            "Headless (no window, no sound, steps of exactly 1/60 s, default size 768x1024):\n"
            "  --headless         run without a window (implied by the next three)\n"
@@ -202,6 +219,8 @@ std::string usageText() {
            "                     first failed line, 2 for a malformed script\n"
            "  --demo DIR         run the built-in demo and write its screenshots into DIR\n"
            "  --monkey N         send N random touches and back presses, then report\n"
+           "  --gallery DIR      write one screenshot of every screen, dialog, panel and\n"
+           "                     mini-game into DIR\n"
            "  --seed N           seed the random numbers (lrand48) and the monkey\n"
            "  --data-dir DIR     keep progress in DIR (default: in memory only)\n"
            "\n"

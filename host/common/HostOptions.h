@@ -13,7 +13,7 @@ namespace lumo::host {
 struct HostOptions {
     bool help = false;
     bool version = false;
-    bool headless = false;  // also implied by --script, --demo and --monkey
+    bool headless = false;  // also implied by --script, --demo, --monkey and --gallery
     std::optional<engine::Size> size;
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> dataDir;
@@ -22,6 +22,10 @@ struct HostOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> demoDir;
     std::optional<long long> monkeyEvents;
+    // Headless: one screenshot of every screen, dialog, panel and mini-game into DIR.
+    std::optional<std::filesystem::path> galleryDir;
+    // Desktop: write what the player does as a play script.
+    std::optional<std::filesystem::path> record;
     // Desktop: leave after this many seconds (tests, measurements).
     std::optional<double> quitAfter;
     // Desktop: print frame statistics when leaving.

@@ -251,6 +251,8 @@ void StandInHost::closeFront() {
     engine::logDebug(kTag, std::string(panelName(p)) + " closed");
     if (p == Panel::Video) {
         game_.notifyVideoClosed();
+        if (videoObserver_)
+            videoObserver_(false);
         readyIn_ = kVideoReadyDelay;
     }
     if (panel() == Panel::Video)
@@ -297,6 +299,8 @@ void StandInHost::update(float dt) {
             readyIn_ = -1;
             engine::logDebug(kTag, "a rewarded video is ready");
             game_.notifyVideoReady();
+            if (videoObserver_)
+                videoObserver_(true);
         }
     }
 }
@@ -326,16 +330,21 @@ bool StandInHost::dismiss() {
     return true;
 }
 
-bool StandInHost::onTouchBegan(engine::Vec2 at) {
+bool StandInHost::takesTouch(engine::Vec2 at) const {
+    if (!timed())
+        return false;
     if (panel() != Panel::None)
         return true;
-    if (options_.mode == HostMode::Desktop && banner_ &&
-        bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at)) {
-        // The banner sits above the game and takes the touches that land on it.
+    // The banner sits above the game and takes the touches that land on it.
+    return options_.mode == HostMode::Desktop && banner_ &&
+           bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at);
+}
+
+bool StandInHost::onTouchBegan(engine::Vec2 at) {
+    const bool taken = takesTouch(at);
+    if (taken && panel() == Panel::None)
         engine::logDebug(kTag, "banner touched");
-        return true;
-    }
-    return false;
+    return taken;
 }
 
 void StandInHost::onTouchEnded(engine::Vec2 at) {

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,15 @@ public:
     void reportVideoReady();
     void reportVideoClosed();
 
+    // Told of every rewarded-video report the stand-in's own clocks send the game (true:
+    // ready, false: closed), after the game was told. The window's recorder listens here.
+    void setVideoReportObserver(std::function<void(bool ready)> observer) {
+        videoObserver_ = std::move(observer);
+    }
+    // Whether a touch beginning at `at` (window pixels, origin bottom left) would be taken
+    // by the stand-in (an open panel, the desktop banner) rather than reach the game.
+    [[nodiscard]] bool takesTouch(engine::Vec2 at) const;
+
     // The back key, before the game sees it: true when an open panel took it.
     bool backKey();
     // Answers the open panel as a player would: closes it, "no" to the exit prompt; a
@@ -132,6 +142,7 @@ private:
     GameLink& game_;
     std::unique_ptr<StandInView> view_;
     engine::TouchTaker touches_;
+    std::function<void(bool)> videoObserver_;
     std::map<std::string, int, std::less<>> counts_;
 
     std::deque<Panel> panels_;  // the front one is shown; the others wait their turn

@@ -19,6 +19,7 @@
 #include "host/common/HostOptions.h"
 #include "host/common/NodeQuery.h"
 #include "host/common/Paths.h"
+#include "host/common/PlayRecorder.h"
 #include "host/common/Session.h"
 #include "host/common/StandInOverlay.h"
 #include "host/desktop/DesktopWindow.h"
@@ -38,26 +39,38 @@ double seconds(Clock::duration d) {
 
 // The one finger: the left mouse button or the first touchscreen finger, whichever came
 // first, until it lifts. Window pixels from SDL have the origin at the top left.
+// While recording, what reaches the game is written down; touches the stand-in takes are
+// not, since headless it has no panels to take them.
 class Finger {
 public:
     enum class Source { None, Mouse, Touch };
+
+    Finger(StandInHost& standIn, PlayRecorder* recorder) : standIn_(standIn), recorder_(recorder) {}
 
     void down(Source s, SDL_FingerID id, engine::Vec2 topLeft) {
         if (source_ != Source::None)
             return;
         source_ = s;
         id_ = id;
+        recording_ = recorder_ && !standIn_.takesTouch(toWindow(topLeft));
+        if (recording_)
+            recorder_->down(topLeft);
         input().touchBegan(toWindow(topLeft));
     }
     void move(Source s, SDL_FingerID id, engine::Vec2 topLeft) {
         if (source_ != s || (s == Source::Touch && id != id_))
             return;
+        if (recording_)
+            recorder_->move(topLeft);
         input().touchMoved(toWindow(topLeft));
     }
     void up(Source s, SDL_FingerID id, engine::Vec2 topLeft) {
         if (source_ != s || (s == Source::Touch && id != id_))
             return;
         source_ = Source::None;
+        if (recording_)
+            recorder_->up(topLeft);
+        recording_ = false;
         input().touchEnded(toWindow(topLeft));
     }
     // Focus went elsewhere with the finger down: the game must not wait for an "up".
@@ -75,15 +88,20 @@ private:
     static engine::Vec2 toWindow(engine::Vec2 topLeft) {
         return scriptToWindow(topLeft, engine::Director::getInstance()->getFrameSize());
     }
+    StandInHost& standIn_;
+    PlayRecorder* recorder_;
     Source source_ = Source::None;
     SDL_FingerID id_ = 0;
+    bool recording_ = false;
 };
 
 // The window's events, turned into what the game hears: the finger, the back key, going
 // to the background and back, and the window's size as the frame size.
 class WindowEvents {
 public:
-    WindowEvents(Session& session, DesktopWindow& window) : session_(session), window_(window) {}
+    WindowEvents(Session& session, DesktopWindow& window, PlayRecorder* recorder)
+        : session_(session), window_(window), recorder_(recorder),
+          finger_(session.standIn(), recorder) {}
 
     // Handles everything pending; false once the window was closed.
     bool poll() {
@@ -129,8 +147,11 @@ private:
             }
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    if (!background_)
+                    if (!background_) {
+                        if (recorder_ && session_.standIn().panel() == Panel::None)
+                            recorder_->backKey();
                         session_.pressBack();
+                    }
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     window_.toggleFullscreen();
                     followWindowSize();
@@ -186,6 +207,7 @@ private:
 
     Session& session_;
     DesktopWindow& window_;
+    PlayRecorder* recorder_;
     Finger finger_;
     bool running_ = true;
     bool background_ = false;
@@ -281,8 +303,23 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     }
     session.standIn().setView(std::make_unique<StandInOverlay>());
 
+    PlayRecorder recorder;
+    if (o.record) {
+        if (!recorder.open(*o.record, {window.pixelSize(), o.seed, o.screen}, error)) {
+            err << "lumo-salon: " << error << "\n";
+            return 1;
+        }
+        session.standIn().setVideoReportObserver([&recorder](bool ready) {
+            if (ready)
+                recorder.videoReady();
+            else
+                recorder.videoClosed();
+        });
+    }
+    PlayRecorder* recording = recorder.isOpen() ? &recorder : nullptr;
+
     auto* director = engine::Director::getInstance();
-    WindowEvents events(session, window);
+    WindowEvents events(session, window, recording);
     FrameStats stats;
     const auto start = Clock::now();
     FramePacer pacer(start);
@@ -293,8 +330,12 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         const auto frameStart = Clock::now();
         running = events.poll();
 
-        const float dt = std::min(kMaxFrameTime, static_cast<float>(seconds(frameStart - last)));
+        // A recording steps the game's clock exactly as a headless replay does.
+        const float dt = recording ? static_cast<float>(kFrameSeconds)
+                                   : std::min(kMaxFrameTime, static_cast<float>(seconds(frameStart - last)));
         last = frameStart;
+        if (recording)
+            recording->frame();
         const auto tickStart = Clock::now();
         session.step(dt);
         const auto tickEnd = Clock::now();
@@ -312,6 +353,10 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         if (o.quitAfter && seconds(frameEnd - start) >= *o.quitAfter)
             running = false;
         pacer.waitForNext(events.background());
+    }
+    if (recording) {
+        recording->finish(session.game().currentScene(), session.game().coins());
+        out << "lumo-salon: recorded " << o.record->string() << "\n";
     }
     if (o.frameStats)
         stats.print(out, director->getFrameSize(), seconds(Clock::now() - start),

@@ -28,6 +28,17 @@ if(LUMO_RUN_DISPLAY_TESTS)
     if(LUMO_SANITIZED)
       set_tests_properties(host.xvfb_window PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
     endif()
+    # The recorder: a session in the window, replayed headless to the same state.
+    find_program(LUMO_XDOTOOL xdotool)
+    if(lumo_x_key AND LUMO_XDOTOOL)
+      add_test(NAME host.xvfb_record
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_record.sh $<TARGET_FILE:lumo-salon>
+                ${CMAKE_BINARY_DIR}/test-output/host.xvfb_record ${lumo_x_key})
+      set_tests_properties(host.xvfb_record PROPERTIES TIMEOUT 60 LABELS display)
+      if(LUMO_SANITIZED)
+        set_tests_properties(host.xvfb_record PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
+      endif()
+    endif()
   else()
     message(WARNING "xvfb-run or xwd not found: host.xvfb_window is not run "
                     "(./scripts/setup installs them)")
