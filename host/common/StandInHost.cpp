@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "app/GameEntry.h"
 #include "engine/bridge/RegistryBridge.h"
@@ -39,6 +40,8 @@ const char* panelName(Panel p) {
             return "more-games page";
         case Panel::PrivacyPage:
             return "privacy notice";
+        case Panel::Gate:
+            return "grown-up question";
     }
     return "?";
 }
@@ -101,6 +104,18 @@ PanelLayout panelLayout(Panel panel, engine::Size frame) {
             l.no = engine::Rect(l.box.maxX() - unit * 0.8f - btnW, y, btnW, btnH);
             break;
         }
+        case Panel::Gate: {
+            const float bw = unit * 8, bh = unit * 5;
+            l.box = engine::Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
+            const float btn = unit * 1.8f, gap = unit * 0.6f;
+            const float left = l.box.midX() - (3 * btn + 2 * gap) / 2;
+            const float y = l.box.minY() + unit * 1.8f;
+            for (int i = 0; i < 3; ++i)
+                l.answers[i] = engine::Rect(left + i * (btn + gap), y, btn, btn * 0.8f);
+            const float cw = unit * 2.6f, ch = unit * 0.9f;
+            l.close = engine::Rect(l.box.midX() - cw / 2, l.box.minY() + unit * 0.5f, cw, ch);
+            break;
+        }
         case Panel::CommonPage:
         case Panel::MorePage:
         case Panel::PrivacyPage: {
@@ -151,8 +166,14 @@ void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
     panelMethod("showExit", Panel::ExitPrompt);
     panelMethod("showCommon", Panel::CommonPage);
     panelMethod("onCommon", Panel::CommonPage);
-    panelMethod("onMore", Panel::MorePage);
-    panelMethod("onYinSiZhengCe", Panel::PrivacyPage);
+    // Pages that leave the game ask a grown-up first.
+    for (auto [name, p] : {std::pair{"onMore", Panel::MorePage},
+                           std::pair{"onYinSiZhengCe", Panel::PrivacyPage}}) {
+        bridge.addVoid(cls, name, [this, name = name, p = p] {
+            called(name);
+            gated([this, p] { open(p); });
+        });
+    }
     bridge.addVoid(cls, "savePrintScreen", [this] {
         called("savePrintScreen");
         const fs::path p = copyScreenshot("saved");
@@ -162,9 +183,11 @@ void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
     for (const char* name : {"sharePrintScreen", "sendEmailPrintScreen"}) {
         bridge.addVoid(cls, name, [this, name] {
             called(name);
-            const fs::path p = copyScreenshot("shared");
-            if (!p.empty())
-                mailPicture(p);
+            gated([this] {
+                const fs::path p = copyScreenshot("shared");
+                if (!p.empty())
+                    mailPicture(p);
+            });
         });
     }
     bridge.addString(cls, "getSDPictures", [this] {
@@ -214,7 +237,56 @@ StandInHost::State StandInHost::state() const {
     s.banner = banner_;
     s.countdown = shownCountdown_;
     s.toast = toast_;
+    if (s.panel == Panel::Gate) {
+        s.gateQuestion = "Ask a grown-up: what is " + std::to_string(gateA_) + " + " +
+                         std::to_string(gateB_) + "?";
+        s.gateAnswers = gateAnswers_;
+    }
     return s;
+}
+
+void StandInHost::gated(std::function<void()> leave) {
+    if (options_.mode != HostMode::Desktop) {
+        leave();
+        return;
+    }
+    if (gateAction_) {
+        engine::logDebug(kTag, "a grown-up question is already waiting");
+        return;
+    }
+    // Sums a young child cannot do at a glance; the two wrong answers are near the right one.
+    auto next = [this](unsigned n) {
+        gateSeed_ = gateSeed_ * 1103515245u + 12345u;
+        return static_cast<int>((gateSeed_ >> 16) % n);
+    };
+    gateA_ = 6 + next(8);
+    gateB_ = 5 + next(9);
+    const int sum = gateA_ + gateB_;
+    gateRight_ = next(3);
+    const int offsets[3][2] = {{1, 2}, {-1, 1}, {-2, -1}};
+    for (int i = 0, k = 0; i < 3; ++i)
+        gateAnswers_[i] = i == gateRight_ ? sum : sum + offsets[gateRight_][k++];
+    gateAction_ = std::move(leave);
+    open(Panel::Gate);
+}
+
+void StandInHost::answerGate(engine::Vec2 at, const PanelLayout& l) {
+    for (int i = 0; i < 3; ++i) {
+        if (!l.answers[i].containsPoint(at))
+            continue;
+        std::function<void()> leave = std::move(gateAction_);
+        gateAction_ = nullptr;
+        closeFront();
+        if (i == gateRight_) {
+            engine::logDebug(kTag, "the grown-up question was answered");
+            leave();
+        } else {
+            engine::logDebug(kTag, "a wrong answer: the game stays");
+        }
+        return;
+    }
+    if (l.close.containsPoint(at))
+        closeFront();
 }
 
 void StandInHost::open(Panel p) {
@@ -246,6 +318,8 @@ void StandInHost::closeFront() {
         return;
     const Panel p = panels_.front();
     panels_.pop_front();
+    if (p == Panel::Gate)
+        gateAction_ = nullptr;  // cancelled: nothing further is called
     panelTime_ = 0;
     shownCountdown_ = 0;
     engine::logDebug(kTag, std::string(panelName(p)) + " closed");
@@ -374,6 +448,9 @@ void StandInHost::onTouchEnded(engine::Vec2 at) {
         case Panel::PrivacyPage:
             if (l.close.containsPoint(at))
                 closeFront();
+            break;
+        case Panel::Gate:
+            answerGate(at, l);
             break;
         case Panel::Video:
         case Panel::None:

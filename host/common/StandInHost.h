@@ -5,7 +5,9 @@
 //
 // Three modes:
 // - Desktop: panels are drawn above the game and are modal; an interstitial closes on a
-//   click or after 3 s, a rewarded video plays a 3 s countdown and then reports "closed",
+//   click or after 3 s; the more-games page, the privacy notice's page and sending a picture
+//   out wait behind a grown-up question (a sum with three answers, one right): the right
+//   answer goes on, a wrong one or "cancel" calls nothing further; a rewarded video plays a 3 s countdown and then reports "closed",
 //   "ready" comes 2 s after start and 2 s after each close; the exit prompt's "yes" quits.
 // - Script (headless play scripts): nothing is drawn and nothing happens by itself. Pages,
 //   interstitials and the exit prompt close at once (the exit is never confirmed); videos
@@ -15,6 +17,7 @@
 //
 // Main thread only: the game calls host methods from its frame and the hosts drive update().
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -39,14 +42,16 @@ class StandInView;
 enum class HostMode { Desktop, Script, Monkey };
 
 // The panels the stand-in shows over the game.
-enum class Panel { None, Interstitial, Video, ExitPrompt, CommonPage, MorePage, PrivacyPage };
+// Gate: the grown-up question before anything that leaves the game (desktop only).
+enum class Panel { None, Interstitial, Video, ExitPrompt, CommonPage, MorePage, PrivacyPage, Gate };
 
 // Where a panel's parts are, in window pixels (origin bottom left); empty rects are absent.
 struct PanelLayout {
     engine::Rect box;    // the panel itself
     engine::Rect yes;    // exit prompt
     engine::Rect no;     // exit prompt
-    engine::Rect close;  // pages
+    engine::Rect close;  // pages; the gate's "cancel"
+    std::array<engine::Rect, 3> answers;  // the gate's three answers, left to right
 };
 PanelLayout panelLayout(Panel panel, engine::Size frame);
 // The banner strip along the bottom edge.
@@ -74,6 +79,8 @@ public:
         bool banner = false;
         int countdown = 0;  // whole seconds left of a playing video, rounded up
         std::string toast;  // a short message at the bottom, empty when none
+        std::string gateQuestion;          // "What is 7 + 5?" while the gate shows
+        std::array<int, 3> gateAnswers{};  // the numbers on its three buttons
     };
 
     StandInHost(Options options, GameLink& game);
@@ -114,6 +121,8 @@ public:
     [[nodiscard]] bool bannerShown() const { return banner_; }
     [[nodiscard]] bool quitRequested() const { return quit_; }
     [[nodiscard]] HostMode mode() const { return options_.mode; }
+    // Which of the gate's answers is right (0 to 2), for tests.
+    [[nodiscard]] int gateRightAnswer() const { return gateRight_; }
     [[nodiscard]] State state() const;
     // Calls of a host method since the start (answered by the stand-in).
     [[nodiscard]] int callCount(std::string_view method) const;
@@ -127,6 +136,9 @@ public:
 private:
     void called(const char* method);
     void open(Panel p);
+    // In the window, `leave` waits behind the grown-up question; elsewhere it runs at once.
+    void gated(std::function<void()> leave);
+    void answerGate(engine::Vec2 at, const PanelLayout& layout);
     void closeFront();
     void notifyChanged();
     void toast(std::string text);
@@ -152,6 +164,10 @@ private:
     bool quit_ = false;
     std::string toast_;
     float toastLeft_ = 0;
+    std::function<void()> gateAction_;  // what the gate lets through; empty when none waits
+    int gateA_ = 0, gateB_ = 0, gateRight_ = 0;
+    std::array<int, 3> gateAnswers_{};
+    unsigned gateSeed_ = 12345u;  // its own numbers, so the game's random stream stays as it was
     int shownCountdown_ = 0;
 
     std::vector<std::filesystem::path> copied_;

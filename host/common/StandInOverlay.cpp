@@ -155,6 +155,21 @@ void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
             add(r, FillNode::create(l.no, kButton, "no"));
             add(r, text("No", l.no.center(), unit * 0.5f, kWhite));
             break;
+        case Panel::Gate:
+            add(r, FillNode::create(engine::Rect(0, 0, frame.width, frame.height), kDim, "dim"));
+            add(r, FillNode::create(l.box, kPanel, "gate"));
+            add(r, text("For grown-ups", {l.box.midX(), l.box.maxY() - unit * 0.8f}, unit * 0.6f,
+                        kInk));
+            add(r, text(s.gateQuestion, {l.box.midX(), l.box.maxY() - unit * 1.7f}, unit * 0.4f,
+                        kInk));
+            for (int i = 0; i < 3; ++i) {
+                add(r, FillNode::create(l.answers[i], kButton, "answer"));
+                add(r, text(std::to_string(s.gateAnswers[i]), l.answers[i].center(), unit * 0.7f,
+                            kWhite));
+            }
+            add(r, FillNode::create(l.close, kButtonQuiet, "cancel"));
+            add(r, text("Cancel", l.close.center(), unit * 0.45f, kWhite));
+            break;
         case Panel::CommonPage:
         case Panel::MorePage:
         case Panel::PrivacyPage:

@@ -160,13 +160,13 @@ TEST_F(StandInHostTest, DesktopPanelsAreModalAndWaitTheirTurn) {
     director()->getEventDispatcher().addListenerWithFixedPriority(l, -4);
 
     call("showAdmobInterstitialAdJNI");
-    call("onMore");
+    call("showCommon");
     click({5, 5});
     EXPECT_FALSE(gameTouched);
-    EXPECT_EQ(host_->panel(), Panel::MorePage);
+    EXPECT_EQ(host_->panel(), Panel::CommonPage);
     click({5, 5});  // a page closes only with its close button
-    EXPECT_EQ(host_->panel(), Panel::MorePage);
-    click(panelLayout(Panel::MorePage, frame_).close.center());
+    EXPECT_EQ(host_->panel(), Panel::CommonPage);
+    click(panelLayout(Panel::CommonPage, frame_).close.center());
     EXPECT_EQ(host_->panel(), Panel::None);
     click({5, 500});
     EXPECT_TRUE(gameTouched);
@@ -193,6 +193,57 @@ TEST_F(StandInHostTest, DesktopExitPromptNoStaysYesQuits) {
     call("showExit");
     click(l.yes.center());
     EXPECT_TRUE(host_->quitRequested());
+}
+
+// Before anything that leaves the game a grown-up answers a sum: the right answer goes on,
+// a wrong one, "cancel" or the back key call nothing further. The call itself is counted
+// as it comes, as headless.
+TEST_F(StandInHostTest, DesktopLeavingTheGameWaitsBehindAGrownUpQuestion) {
+    make(HostMode::Desktop);
+    fs::create_directories(dir_ / "cache");
+    std::ofstream(host_->screenshotPath(), std::ios::binary) << "picture";
+    const PanelLayout l = panelLayout(Panel::Gate, frame_);
+    struct Case {
+        const char* method;
+        Panel page;  // what the right answer opens; None for the mailer
+    };
+    for (const Case& c : {Case{"onMore", Panel::MorePage}, Case{"onYinSiZhengCe", Panel::PrivacyPage},
+                          Case{"sendEmailPrintScreen", Panel::None},
+                          Case{"sharePrintScreen", Panel::None}}) {
+        SCOPED_TRACE(c.method);
+        const size_t copied = host_->copiedPictures().size();
+        auto ask = [&] {
+            call(c.method);
+            ASSERT_EQ(host_->panel(), Panel::Gate);
+            EXPECT_NE(host_->state().gateQuestion.find(" + "), std::string::npos);
+        };
+        ask();
+        const auto answers = host_->state().gateAnswers;
+        const int wrong = (host_->gateRightAnswer() + 1) % 3;
+        EXPECT_NE(answers[wrong], answers[host_->gateRightAnswer()]);
+        click(l.answers[wrong].center());
+        EXPECT_EQ(host_->panel(), Panel::None);
+        ask();
+        click(l.close.center());
+        EXPECT_EQ(host_->panel(), Panel::None);
+        ask();
+        EXPECT_TRUE(host_->backKey());
+        EXPECT_EQ(host_->panel(), Panel::None);
+        EXPECT_EQ(host_->copiedPictures().size(), copied) << "nothing left the game";
+        run(5);  // a cancelled gate does not come back by itself
+        EXPECT_EQ(host_->panel(), Panel::None);
+
+        ask();
+        click({5, 5});  // outside its buttons it stays
+        EXPECT_EQ(host_->panel(), Panel::Gate);
+        click(l.answers[host_->gateRightAnswer()].center());
+        EXPECT_EQ(host_->panel(), c.page);
+        if (c.page == Panel::None)
+            EXPECT_EQ(host_->copiedPictures().size(), copied + 1);
+        else
+            click(panelLayout(c.page, frame_).close.center());
+        EXPECT_EQ(host_->callCount(c.method), 4);
+    }
 }
 
 TEST_F(StandInHostTest, MonkeyClosesPanelsWithAnyTouchAndNeverConfirmsTheExit) {
