@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,19 @@ public:
 
     [[nodiscard]] static bool has(std::string_view name) {
         return table().count(std::string(name)) != 0;
+    }
+    // Whether the factory of `name` takes exactly these arguments.
+    template <class... Args>
+    [[nodiscard]] static bool takes(std::string_view name) {
+        auto it = table().find(name);
+        return it != table().end() && std::any_cast<Factory<Args...>>(&it->second) != nullptr;
+    }
+    // Every name with a factory, in order (the screen gallery lists them all).
+    [[nodiscard]] static std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& [name, factory] : table())
+            out.push_back(name);
+        return out;
     }
     // Takes every factory out (a start over; the program fills the table again).
     static void clear() { table().clear(); }

@@ -1,15 +1,93 @@
 // The real game (the lumo_game library).
 #include "host/common/GameLink.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/GameEntry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ViewRegistry.h"
 #include "app/LumoScreenManager.h"
 #include "state/LumoLocalManager.h"
 
 namespace lumo::host {
 namespace {
 
+// What each screen value shows, for the gallery's file names.
+const char* screenName(int value) {
+    static const char* const names[] = {"",           "logo",          "home",
+                                        "map",        "girl-spa",      "girl-makeup",
+                                        "girl-dressup", "prince-spa",  "prince-makeup",
+                                        "prince-dressup", "show",      "trophies"};
+    return value >= 1 && value <= 11 ? names[value] : "screen";
+}
+
+// Views taking a number are shown for the first three (the three mini-games, cards 1 to 3).
+constexpr int kGalleryNumbers = 3;
+constexpr int kGalleryZ = 1 << 20;
+
 class LumoGameLink : public GameLink {
 public:
+    std::vector<std::string> galleryItems() override {
+        std::vector<std::string> items;
+        char buf[64];
+        for (int v = 1; v <= 11; ++v) {
+            if (!lumo::LumoScreenManager::getInstance()->hasScreen(v))
+                continue;
+            std::snprintf(buf, sizeof buf, "screen-%02d-%s", v, screenName(v));
+            items.emplace_back(buf);
+        }
+        for (const std::string& name : engine::ViewRegistry::names()) {
+            if (engine::ViewRegistry::takes<>(name)) {
+                items.push_back("view-" + name);
+            } else if (engine::ViewRegistry::takes<int>(name)) {
+                for (int i = 1; i <= kGalleryNumbers; ++i)
+                    items.push_back("view-" + name + "-" + std::to_string(i));
+            }
+        }
+        return items;
+    }
+
+    bool showGalleryItem(const std::string& item) override {
+        hideGalleryItem();
+        int value = 0;
+        if (std::sscanf(item.c_str(), "screen-%d", &value) == 1) {
+            lumo::LumoScreenManager::getInstance()->changeScene(value, false);
+            return true;
+        }
+        if (item.rfind("view-", 0) != 0)
+            return false;
+        // Views are shown over the map, as the game opens most of them there.
+        lumo::LumoScreenManager::getInstance()->changeScene(3, false);
+        std::string name = item.substr(5);
+        engine::Node* view = nullptr;
+        const size_t dash = name.rfind('-');
+        if (dash != std::string::npos && engine::ViewRegistry::takes<int>(name.substr(0, dash))) {
+            const int n = std::atoi(name.c_str() + dash + 1);
+            view = engine::ViewRegistry::make(engine::ViewName<int>{name.substr(0, dash)}, n);
+        } else if (engine::ViewRegistry::takes<>(name)) {
+            view = engine::ViewRegistry::make(engine::ViewName<>{name});
+        }
+        if (!view)
+            return false;
+        shown_ = view;
+        // Pop-ups put themselves on their layer; plain views go on top of the scene.
+        if (!view->getParent()) {
+            if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+                scene->addChild(view, kGalleryZ);
+        }
+        return true;
+    }
+
+    void hideGalleryItem() override {
+        if (shown_ && shown_->getParent())
+            shown_->removeFromParent();
+        shown_ = nullptr;
+    }
+
     bool launch() override { return app_.applicationDidFinishLaunching(); }
     void enterBackground() override { app_.applicationDidEnterBackground(); }
     void enterForeground() override { app_.applicationWillEnterForeground(); }
@@ -32,6 +110,7 @@ public:
     }
 
 private:
+    engine::RefPtr<engine::Node> shown_;
     lumo::AppDelegate app_;
 };
 

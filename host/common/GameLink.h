@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace lumo::host {
@@ -40,6 +41,14 @@ public:
     // Whether a key of the settings store belongs to the game's stored progress: what may
     // be salvaged from a damaged settings file.
     [[nodiscard]] virtual bool isStoredKey(std::string_view) const { return true; }
+
+    // The screen gallery: every screen, dialog, panel and mini-game the game's view table
+    // holds now, named by what it shows ("screen-03-map", "view-MiniGame-2"), in order.
+    [[nodiscard]] virtual std::vector<std::string> galleryItems() { return {}; }
+    // Shows one of them in its start state (a screen is switched to; any other view is
+    // built over the map); false when it builds nothing. hideGalleryItem takes it away.
+    virtual bool showGalleryItem(const std::string& item) { (void)item; return false; }
+    virtual void hideGalleryItem() {}
 };
 
 // The game this binary was built with. When the build has no game library, an empty scene

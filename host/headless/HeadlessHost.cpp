@@ -9,6 +9,7 @@
 #include "host/common/Paths.h"
 #include "host/common/Session.h"
 #include "host/headless/DemoScript.h"
+#include "host/headless/Gallery.h"
 #include "host/headless/Monkey.h"
 #include "host/headless/RunFolder.h"
 #include "host/headless/ScriptRunner.h"
@@ -63,6 +64,16 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         runner.failOnAssetMisses(&assets);
         const int rc = runner.run(script, err, /*keepGoing=*/true);
         out << "demo: screenshots in " << o.demoDir->string() << "\n";
+        return rc;
+    }
+
+    if (o.galleryDir) {
+        const int rc = writeGallery(session, *o.galleryDir, static_cast<long>(o.seed.value_or(1)),
+                                    out, err);
+        if (const std::string missed = assets.takeNew(); !missed.empty()) {
+            err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
+            return kExitFailed;
+        }
         return rc;
     }
 

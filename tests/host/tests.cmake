@@ -68,3 +68,17 @@ add_test(NAME host.exit_codes
   COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
           -DWORK=${CMAKE_BINARY_DIR}/test-output/host.exit_codes
           -P ${CMAKE_CURRENT_LIST_DIR}/exit_codes.cmake)
+
+# The screen gallery at 384 x 512 against the reference pictures in tests/gallery/. A new
+# screen without a reference is reported and passes; a real difference fails, with a
+# difference picture beside it in test-output/host.gallery/. Refresh the references with
+#   build/default/host/lumo-salon --headless --gallery tests/gallery --size 384x512
+add_executable(host_gallery_compare ${CMAKE_CURRENT_LIST_DIR}/gallery_compare.cpp)
+target_link_libraries(host_gallery_compare PRIVATE engine)
+add_test(NAME host.gallery
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+          -DCOMPARE=$<TARGET_FILE:host_gallery_compare>
+          -DREFERENCES=${PROJECT_SOURCE_DIR}/tests/gallery
+          -DOUT=${CMAKE_BINARY_DIR}/test-output/host.gallery
+          -P ${CMAKE_CURRENT_LIST_DIR}/gallery_check.cmake)
+set_tests_properties(host.gallery PROPERTIES TIMEOUT 120)

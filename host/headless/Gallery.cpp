@@ -1,0 +1,42 @@
+#include "host/headless/Gallery.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "host/common/GameLink.h"
+#include "host/common/Session.h"
+
+namespace lumo::host {
+namespace {
+// Opening animations have played out by then: what a player sees once a screen settled.
+constexpr int kSettleSteps = 90;
+constexpr float kStep = 1.0f / 60.0f;
+}  // namespace
+
+int writeGallery(Session& session, const std::filesystem::path& dir, long seed, std::ostream& out,
+                 std::ostream& err) {
+    GameLink& game = session.game();
+    const std::vector<std::string> items = game.galleryItems();
+    int rc = 0;
+    for (const std::string& item : items) {
+        ::srand48(seed);
+        if (!game.showGalleryItem(item)) {
+            err << "gallery: " << item << " builds nothing\n";
+            rc = 1;
+            continue;
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            session.step(kStep);
+        std::string error;
+        if (!session.writeShot(dir / (item + ".png"), error)) {
+            err << "gallery: " << item << ": " << error << "\n";
+            rc = 1;
+        }
+        game.hideGalleryItem();
+        session.step(kStep);
+    }
+    out << "gallery: " << items.size() << " pictures in " << dir.string() << "\n";
+    return rc;
+}
+
+}  // namespace lumo::host
