@@ -16,7 +16,7 @@ xvfb-run -a -s "-screen 0 800x900x24 -br" bash -c '
   pid=$!
   sleep 4
   win=$(xdotool search --name "^Lumo Royal Salon$" | head -n 1)
-  # The start button of the home screen, then a swipe across the map.
+  # The start button of the home screen, then a drag across the map (which may open a step).
   xdotool mousemove --window "$win" 288 618 click 1
   sleep 2
   xdotool mousemove --window "$win" 450 400 mousedown 1
@@ -29,8 +29,9 @@ xvfb-run -a -s "-screen 0 800x900x24 -br" bash -c '
 
 rec="$work/session.play"
 [[ -s "$rec" ]] || { echo "no recording was written:"; cat "$work/game.log"; exit 1; }
-for want in "^down " "^move " "^up .*a drag of" "^key back" "^wait " "^expect scene 3$"; do
-  grep -q "$want" "$rec" || { echo "the recording has no line matching '$want':"; cat "$rec"; exit 1; }
+# The start button left the home screen: the session ends on the map or a step it opened.
+for want in "^down " "^move " "^up .*a drag of" "^key back" "^wait " "^expect scene ([3-9]|1[01])$"; do
+  grep -Eq "$want" "$rec" || { echo "the recording has no line matching '$want':"; cat "$rec"; exit 1; }
 done
 size=$(sed -n 's/.*--size \([0-9]*x[0-9]*\).*/\1/p' "$rec" | head -n 1)
 "$bin" --headless --seed 5 --size "$size" --script "$rec" ||
