@@ -13,13 +13,29 @@ constexpr int kSettleSteps = 90;
 constexpr float kStep = 1.0f / 60.0f;
 }  // namespace
 
-int writeGallery(Session& session, const std::filesystem::path& dir, long seed, std::ostream& out,
-                 std::ostream& err) {
-    GameLink& game = session.game();
-    const std::vector<std::string> items = game.galleryItems();
+int writeGallery(const SessionOptions& options, const std::filesystem::path& dir, long seed,
+                 std::ostream& out, std::ostream& err) {
+    std::vector<std::string> items;
+    {
+        Session first(options, makeGameLink());
+        std::string error;
+        if (!first.launch(error)) {
+            err << "lumo-salon: " << error << "\n";
+            return 1;
+        }
+        items = first.game().galleryItems();
+    }
     int rc = 0;
     for (const std::string& item : items) {
         ::srand48(seed);
+        Session session(options, makeGameLink());
+        std::string error;
+        if (!session.launch(error)) {
+            err << "gallery: " << item << ": " << error << "\n";
+            rc = 1;
+            continue;
+        }
+        GameLink& game = session.game();
         if (!game.showGalleryItem(item)) {
             err << "gallery: " << item << " builds nothing\n";
             rc = 1;
@@ -27,7 +43,6 @@ int writeGallery(Session& session, const std::filesystem::path& dir, long seed, 
         }
         for (int i = 0; i < kSettleSteps; ++i)
             session.step(kStep);
-        std::string error;
         if (!session.writeShot(dir / (item + ".png"), error)) {
             err << "gallery: " << item << ": " << error << "\n";
             rc = 1;

@@ -44,6 +44,16 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
 
     // Headless runs are checks: a file of the package that cannot be read fails them.
     StrictAssets assets;
+    if (o.galleryDir) {
+        so.dataDir.reset();  // every picture starts from fresh progress
+        const int rc = writeGallery(so, *o.galleryDir, static_cast<long>(o.seed.value_or(1)), out,
+                                    err);
+        if (const std::string missed = assets.takeNew(); !missed.empty()) {
+            err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
+            return kExitFailed;
+        }
+        return rc;
+    }
     Session session(so, makeGameLink());
     std::string error;
     if (!session.launch(error)) {
@@ -64,16 +74,6 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         runner.failOnAssetMisses(&assets);
         const int rc = runner.run(script, err, /*keepGoing=*/true);
         out << "demo: screenshots in " << o.demoDir->string() << "\n";
-        return rc;
-    }
-
-    if (o.galleryDir) {
-        const int rc = writeGallery(session, *o.galleryDir, static_cast<long>(o.seed.value_or(1)),
-                                    out, err);
-        if (const std::string missed = assets.takeNew(); !missed.empty()) {
-            err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
-            return kExitFailed;
-        }
         return rc;
     }
 
