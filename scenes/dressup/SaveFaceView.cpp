@@ -215,7 +215,11 @@ void SaveFaceView::saveFace(engine::RenderTexture* (LumoData::*get)() const,
     if (!face)
         return;
     LumoData* data = LumoData::getInstance();
-    (data->*set)(nullptr);  // lets go of the capture before
+    // The capture before is let go of; one this screen still holds (a change of screen
+    // that a trophy pop-up put off, then asked again) goes with it.
+    if (engine::RenderTexture* old = (data->*get)(); old && old->getParent() == this)
+        old->removeFromParent();
+    (data->*set)(nullptr);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const int w = static_cast<int>(win.width);
     const int h = static_cast<int>(win.height);

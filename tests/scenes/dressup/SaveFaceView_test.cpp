@@ -312,7 +312,8 @@ TEST_F(SaveFaceViewTest, TheCapturedFaceIsWindowSizedAndPlacedOnTheNextScreensFa
     const uint32_t held = first->referenceCount();
     screen_->onSaveFace();
     EXPECT_NE(data()->getSaveFace(), first.get());
-    EXPECT_EQ(first->referenceCount(), held - 1);
+    EXPECT_EQ(first->referenceCount(), held - 2) << "nor does the screen keep it";
+    EXPECT_EQ(first->getParent(), nullptr);
 
     // The next screen: the saved face replaces its own, centred and fitted to its size.
     WardrobeScreen* next = WardrobeScreen::create();
