@@ -9,7 +9,8 @@ std::string_view demoScript() {
     return R"(# The demo: logo, the loading picture of a screen change, home, the back key, the map,
 # the button bar's settings panel, the mini-game selection, the three coin games, each to
 # its game-over panel, the trophy shelf and the album, then the girl's spa with all 22 tools
-# to its step end, and back to the map and the prince's spa through the four-step shave.
+# to its step end, and back to the map and the prince's spa through the four-step shave, and
+# the girl's make-up with every kind of make-up on her face.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -354,6 +355,117 @@ wait 0.3
 up @huzihit/hit#6:72,0
 wait 0.4
 shot 28-prince-spa-rinsed.png
+# Back on the map, the girl's make-up: eye colour from the box, a brow pencil, lashes, eye
+# shadow, blusher and a lipstick, and away to the map again.
+tap @mainbtn_map
+wait 4
+tap @mainbtn_map
+wait 2.4
+expect scene 3
+tap @step#2
+wait 4.5
+expect scene 5
+shot 29-makeup-start.png
+drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @yanjing_guan
+wait 1
+tap @makeup_icon#5
+wait 0.5
+tap @yanjing_kai
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
+wait 0.6
+tap @meimao2
+wait 1
+tap @makeup_icon#5
+wait 0.3
+down @meimao2
+move @meimao2:0,-120
+move @face/yanjing:-35,7
+move @face/yanjing:39,3
+move @face/yanjing:111,3
+move @face/yanjing:185,7
+up @face/yanjing:185,7
+wait 0.5
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @jiemao1
+wait 1
+tap @makeup_icon#3
+wait 0.3
+down @jiemao1
+move @jiemao1:0,-120
+move @face/yanjing:-40,25
+move @face/yanjing:50,25
+move @face/yanjing:110,25
+move @face/yanjing:200,25
+up @face/yanjing:200,25
+wait 0.5
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @yanyingping
+wait 1
+tap @makeup_icon#3
+wait 0.3
+down @tool4/yanying
+move @tool4/yanying:0,-120
+move @face/yanjing:-40,33
+move @face/yanjing:30,33
+move @face/yanjing:110,33
+move @face/yanjing:180,33
+up @face/yanjing:180,33
+wait 0.5
+shot 30-makeup-eyes.png
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+down @saihong#3
+move @saihong#3:0,-120
+move @face/yanjing:-114,119
+move @face/yanjing:-54,119
+move @face/yanjing:98,119
+move @face/yanjing:158,119
+up @face/yanjing:158,119
+wait 0.5
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
+wait 0.6
+down @kouhong#5
+move @kouhong#5:0,-120
+move @face/yanjing:-31,183
+move @face/yanjing:79,183
+move @face/yanjing:-31,195
+move @face/yanjing:79,195
+up @face/yanjing:79,195
+wait 0.5
+shot 31-makeup-done.png
+tap @mainbtn_map
+wait 4.5
+expect scene 11            # the make-up trophy on the shelf first
+tap @mainbtn_map
+wait 2.4
+expect scene 3
 )";
 }
 
