@@ -7,6 +7,7 @@
 #include "economy/PrintScreenView.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
+#include "scenes/dressup/PrinceDressUpView.h"
 #include "scenes/makeup/MakeUpView.h"
 #include "scenes/spa/MaskView.h"
 #include "scenes/spa/PrinceMaskView.h"
@@ -54,6 +55,7 @@ void installGameViews() {
     screen<MaskView>(CURRENTSCENE::Mask);
     screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
     screen<MakeUpView>(CURRENTSCENE::MakeUp);
+    screen<PrinceDressUpView>(CURRENTSCENE::PrinceDressUp);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);

@@ -14,7 +14,6 @@ inline constexpr std::string_view kPrinceDressLayout = "prince_dress.csb";
 inline constexpr std::string_view kPrinceDressToolLayout = "prince_dress_ui.csb";
 inline constexpr std::string_view kPrinceDressStepParticles = "sanhua.plist";
 inline constexpr std::string_view kPrinceDressStepSound = "lingling.mp3";
-inline constexpr std::string_view kPrinceDressButtonSound = "click_btn.mp3";
 
 inline constexpr std::string_view kPrinceDressFiles[] = {
     "dragonbone/beijing5/beijing5.json", "dragonbone/beijing5/texture.json", "clear.png",
@@ -38,7 +37,7 @@ inline constexpr std::string_view kPrinceDressFiles[] = {
     "6/2/yifu_ui{1..8}.png",
     "6/2/yuwei_ui{1..8}.png",
     "6/2/shouchi_ui{1..6}.png",
-    kPrinceDressStepParticles, kPrinceDressStepSound, kPrinceDressButtonSound,
+    kPrinceDressStepParticles, kPrinceDressStepSound,
 };
 
 inline constexpr NodeNeed kPrinceDressNodes[] = {
@@ -56,7 +55,8 @@ inline constexpr NodeNeed kPrinceDressNodes[] = {
 
 inline constexpr NodeNeed kPrinceDressToolNodes[] = {
     {"bg"},
-    {"tool/toufa"}, {"tool/toushi"}, {"tool/yifu"}, {"tool/weiba"}, {"tool/shouchi"},
+    {"tool/tool1/toufa"}, {"tool/tool1/toushi"}, {"tool/tool1/yifu"},
+    {"tool/tool1/weiba"}, {"tool/tool1/shouchi"},
 };
 
 inline constexpr LayoutNeed kPrinceDressLayouts[] = {
