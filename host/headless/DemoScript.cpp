@@ -466,6 +466,23 @@ expect scene 11            # the make-up trophy on the shelf first
 tap @mainbtn_map
 wait 2.4
 expect scene 3
+tap @step#6
+wait 4.5
+expect scene 9             # the prince's dress-up
+shot 32-prince-dress.png
+tap @tool1/toushi
+wait 5.5
+tap @wardrobe_icon#3
+wait 5.5
+tap @tool1/yifu
+wait 5.5
+tap @wardrobe_icon#5
+wait 5.5
+tap @tool1/weiba
+wait 5.5
+tap @wardrobe_icon#3
+wait 5.5
+shot 33-prince-dressed.png
 )";
 }
 
