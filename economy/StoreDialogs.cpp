@@ -32,8 +32,7 @@ void LumoModalView::onExit() {
     engine::Node::onExit();
 }
 
-void LumoModalView::addDialog(std::string_view file,
-                              std::initializer_list<std::string_view> paths) {
+void LumoModalView::addDialog(std::string_view file, std::span<const std::string_view> paths) {
     addGrayLayer();
     engine::Node* ui = LumoReaderManager::getNodeFromStudio680_1024(
         std::string(file), ALIGNTYPE::Centre, SCALETYPE::Small);

@@ -13,6 +13,7 @@
 // acts when the finger lifts.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +42,10 @@ protected:
     LumoModalView() = default;
     // The grey layer, then `file` (680-wide frame, centred, fitted) as the UI node, with the
     // buttons at `paths` below it, in the order touches test them.
-    void addDialog(std::string_view file, std::initializer_list<std::string_view> paths);
+    void addDialog(std::string_view file, std::initializer_list<std::string_view> paths) {
+        addDialog(file, std::span<const std::string_view>(paths.begin(), paths.size()));
+    }
+    void addDialog(std::string_view file, std::span<const std::string_view> paths);
     // A button was pressed and released (its name).
     virtual void onButton(const std::string& name) {}
 

@@ -134,44 +134,8 @@ CoinGameOverlay::CoinGameOverlay(CoinGameView* game, std::string layout,
     : game_(game), layout_(std::move(layout)), buttons_(std::move(buttons)) {}
 
 void CoinGameOverlay::onRun() {
-    addGrayLayer();
-    engine::Node* ui =
-        LumoReaderManager::getNodeFromStudio680_1024(layout_, ALIGNTYPE::Centre, SCALETYPE::Small);
-    if (ui)
-        addChild(ui);
-    setUINode(ui);
-}
-
-void CoinGameOverlay::onEnter() {
-    LumoBaseView::onEnter();
-    // Above every scene-graph listener, so nothing under the panel hears a touch.
-    modal_.listen(this, kModalPriority);
-}
-
-void CoinGameOverlay::onExit() {
-    modal_.stop();
-    LumoBaseView::onExit();
-}
-
-bool CoinGameOverlay::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    setClickNode(nullptr);
-    for (const std::string& name : buttons_) {
-        engine::Node* button = LumoReaderManager::findNode(getUINode(), name, layout_);
-        if (getIsClickNode(button, touch->getLocation())) {
-            setClickNode(button);
-            break;
-        }
-    }
-    return true;
-}
-
-void CoinGameOverlay::onTouchEnded(engine::Touch*, engine::Event*) {
-    engine::Node* clicked = getClickNode();
-    if (!clicked)
-        return;
-    setClickNode(nullptr);
-    engine::RefPtr<CoinGameOverlay> keep(this);  // a button may remove the game and us
-    onButton(clicked->getName());
+    const std::vector<std::string_view> paths(buttons_.begin(), buttons_.end());
+    addDialog(layout_, paths);
 }
 
 CoinGamePauseView::CoinGamePauseView(CoinGameView* game, std::string layout)

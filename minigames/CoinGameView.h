@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/LumoBaseView.h"
-#include "engine/input/TouchTaker.h"
+#include "economy/StoreDialogs.h"
 
 namespace engine {
 class Sprite;
@@ -72,31 +72,23 @@ engine::Sprite* addCentredPicture(engine::Node* view, const std::string& file, f
 // Shows a number on a label found in a layout (does nothing for a missing label).
 void showNumber(engine::Node* label, int value);
 
-// A modal panel over a game: dims the screen, swallows every touch (fixed priority -3) and
-// acts on the first of its buttons the touch began on when the finger is lifted.
-class CoinGameOverlay : public LumoBaseView {
+// A modal panel over a game: a store-style modal dialog (grey layer, every touch swallowed at
+// the fixed priority -3) that acts on the first of its buttons the touch began on when the
+// finger is lifted.
+class CoinGameOverlay : public LumoModalView {
 public:
-    static constexpr int kModalPriority = -3;
-
-    void onEnter() override;
-    void onExit() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-
     [[nodiscard]] CoinGameView* getGame() const { return game_; }
     [[nodiscard]] const char* typeName() const override { return "CoinGameOverlay"; }
 
 protected:
     CoinGameOverlay(CoinGameView* game, std::string layout, std::vector<std::string> buttons);
-    // Gray layer and the layout as the UI node.
+    // Gray layer and the layout as the UI node, with its buttons.
     void onRun() override;
-    virtual void onButton(const std::string& name) = 0;
 
 private:
     CoinGameView* game_;  // the parent
     std::string layout_;
     std::vector<std::string> buttons_;
-    engine::TouchTaker modal_;
 };
 
 // "back" leaves the game, "goon" closes the panel; either resumes the game first.
