@@ -11,6 +11,7 @@
 #include "app/LumoMain.h"
 #include "app/LumoScreenManager.h"
 #include "bench/BenchScene.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -19,19 +20,32 @@ namespace bench {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Launches the game in a window of `frame` and goes straight to `screen`; false (and the
-// benchmark skipped) without a package.
-inline bool launchGame(benchmark::State& state, int screen,
-                       engine::Size frame = engine::Size(768, 1024)) {
+// Launches the game in a window of `frame`, composed on `compositorThreads` threads (0 leaves
+// the painter as it is), at its logo; false (and the benchmark skipped) without a package.
+inline bool startGame(benchmark::State& state, engine::Size frame, int compositorThreads = 1) {
     const auto package = packageDir("ditu.csb");
     if (package.empty()) {
         state.SkipWithError("no app package beside the benchmark");
         return false;
     }
-    freshScene(frame, 1);
+    freshScene(frame, compositorThreads);
     engine::FileUtils::getInstance().reset();
     engine::FileUtils::getInstance().setAssetRoot(package.string());
     lumo::AppDelegate().applicationDidFinishLaunching();
+    return true;
+}
+
+// The window size the benchmark's two arguments give.
+inline engine::Size argumentFrame(const benchmark::State& state) {
+    return engine::Size(static_cast<float>(state.range(0)), static_cast<float>(state.range(1)));
+}
+
+// Launches the game in a window of `frame` and goes straight to `screen`; false (and the
+// benchmark skipped) without a package.
+inline bool launchGame(benchmark::State& state, int screen,
+                       engine::Size frame = engine::Size(768, 1024)) {
+    if (!startGame(state, frame))
+        return false;
     lumo::LumoScreenManager::getInstance()->changeScene(screen, false);
     return true;
 }
@@ -44,6 +58,7 @@ inline void play(double seconds) {
 
 inline void endGame() {
     lumo::LumoMain::shutdown();
+    engine::AutoreleasePool::getInstance().drain();
     engine::Director* d = engine::Director::getInstance();
     d->setPainter(nullptr);
     d->reset();

@@ -14,12 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "app/GameEntry.h"
-#include "app/LumoMain.h"
 #include "app/LumoUiLayer.h"
-#include "bench/BenchScene.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/FileUtils.h"
+#include "bench/BenchGame.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
@@ -30,31 +26,12 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using bench::kFrame;
 
-// The game launched headless at the given window size, with the package's assets.
+// The game launched headless at the window size of the arguments, with the package's assets.
 bool launch(benchmark::State& state, int compositorThreads) {
-    const auto package = bench::packageDir("minigame/dishu/dadishu.csb");
-    if (package.empty()) {
-        state.SkipWithError("no app package beside the benchmark");
-        return false;
-    }
-    bench::freshScene(
-        engine::Size(static_cast<float>(state.range(0)), static_cast<float>(state.range(1))),
-        compositorThreads);
-    auto& files = engine::FileUtils::getInstance();
-    files.reset();
-    files.setAssetRoot(package.string());
     srand48(3);
-    lumo::AppDelegate().applicationDidFinishLaunching();
-    return true;
-}
-
-void shutdown() {
-    lumo::LumoMain::shutdown();
-    engine::AutoreleasePool::getInstance().drain();
-    engine::FileUtils::getInstance().reset();
-    engine::Director::getInstance()->reset();
+    return bench::startGame(state, bench::argumentFrame(state), compositorThreads);
 }
 
 void ticks(int n) {
@@ -78,7 +55,7 @@ void runFrames(benchmark::State& state, const std::function<lumo::CoinGameView*(
             state.ResumeTiming();
         }
     }
-    shutdown();
+    bench::endGame();
 }
 
 engine::Vec2 worldCentre(engine::Node* n) {
@@ -166,7 +143,7 @@ void BM_Bottle_PhysicsStep(benchmark::State& state) {
         bottle->SetAngularVelocity(b2_pi);
         game->update(lumo::RongPingZiWorldView::kStepSeconds);
     }
-    shutdown();
+    bench::endGame();
 }
 BENCHMARK(BM_Bottle_PhysicsStep)->Args({768, 1024})->Unit(benchmark::kMicrosecond);
 

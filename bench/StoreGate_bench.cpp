@@ -7,17 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/GameEntry.h"
-#include "app/LumoMain.h"
 #include "app/LumoMainLayer.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
-#include "bench/BenchScene.h"
+#include "bench/BenchGame.h"
 #include "economy/MiniStoreView.h"
 #include "economy/StoreDialogs.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/FileUtils.h"
-#include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
@@ -27,20 +22,10 @@ namespace {
 enum class Dialog { Gate, Buy, GateOverTrophies };
 
 void storeFrame(benchmark::State& state, Dialog dialog) {
-    const auto package = bench::packageDir("ministore/ministore.csb");
-    if (package.empty()) {
-        state.SkipWithError("no app package beside the benchmark");
-        return;
-    }
-    engine::Director* d = engine::Director::getInstance();
-    bench::freshScene(
-        engine::Size(static_cast<float>(state.range(0)), static_cast<float>(state.range(1))));
-    engine::Compositor::install(1);
-    auto& files = engine::FileUtils::getInstance();
-    files.reset();
-    files.setAssetRoot(package.string());
     srand48(3);
-    lumo::AppDelegate().applicationDidFinishLaunching();
+    if (!bench::startGame(state, bench::argumentFrame(state)))
+        return;
+    engine::Director* d = engine::Director::getInstance();
     // Past the logo: the main layer holds no screen unless the trophies are asked for.
     for (int i = 0; i < 150; ++i)
         d->tick(1.0f / 60);
@@ -68,10 +53,7 @@ void storeFrame(benchmark::State& state, Dialog dialog) {
     for (auto _ : state) {
         d->tick(1.0f / 60);
     }
-    lumo::LumoMain::shutdown();
-    engine::AutoreleasePool::getInstance().drain();
-    files.reset();
-    d->reset();
+    bench::endGame();
 }
 
 void BM_Screen_StoreGate(benchmark::State& state) {
