@@ -128,15 +128,7 @@ void BM_Layout_LoadGenerated500(benchmark::State& state) {
         auto d = LayoutReader::parse(text, "largest.csb");
         RefPtr<Node> root = LayoutBuilder::build(*d);
         benchmark::DoNotOptimize(root.get());
-        nodes = 0;
-        std::vector<Node*> stack{root.get()};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            ++nodes;
-            for (Node* c : n->getChildren())
-                stack.push_back(c);
-        }
+        nodes = countNodes(root.get());
         root.reset();
         AutoreleasePool::getInstance().drain();
     }
