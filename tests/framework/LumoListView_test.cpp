@@ -45,7 +45,7 @@ public:
     int began = 0, moved = 0, ended = 0;
 };
 
-struct IconSpec {
+struct IconEntry {
     int num;
     const char* name = "";
     const char* picture = kBigPicture;
@@ -66,9 +66,9 @@ protected:
     }
 
     // A new set of icons, in order.
-    void fill(std::initializer_list<IconSpec> specs) {
+    void fill(std::initializer_list<IconEntry> entries) {
         LumoListView::Icons set;
-        for (const IconSpec& s : specs) {
+        for (const IconEntry& s : entries) {
             CountingIcon* icon = CountingIcon::create();
             icon->setIconName(s.name);
             icon->setIconNum(s.num);
