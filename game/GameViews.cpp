@@ -7,6 +7,8 @@
 #include "economy/PrintScreenView.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
+#include "scenes/dressup/DressUpView.h"
+#include "scenes/dressup/ShowView.h"
 #include "scenes/dressup/PrinceDressUpView.h"
 #include "scenes/makeup/MakeUpView.h"
 #include "scenes/spa/MaskView.h"
@@ -56,6 +58,8 @@ void installGameViews() {
     screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
     screen<MakeUpView>(CURRENTSCENE::MakeUp);
     screen<PrinceDressUpView>(CURRENTSCENE::PrinceDressUp);
+    screen<DressUpView>(CURRENTSCENE::DressUp);
+    screen<ShowView>(CURRENTSCENE::Show);
     screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);

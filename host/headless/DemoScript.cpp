@@ -10,7 +10,8 @@ std::string_view demoScript() {
 # the button bar's settings panel, the mini-game selection, the three coin games, each to
 # its game-over panel, the trophy shelf and the album, then the girl's spa with all 22 tools
 # to its step end, and back to the map and the prince's spa through the four-step shave, and
-# the girl's make-up with every kind of make-up on her face.
+# the girl's make-up with every kind of make-up on her face, the prince's dress-up, the
+# girl's dress-up, the show and its picture in the screenshot panel.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -483,6 +484,58 @@ wait 5.5
 tap @wardrobe_icon#3
 wait 5.5
 shot 33-prince-dressed.png
+tap @mainbtn_map
+wait 4.5
+expect scene 11            # the dress-up trophy on the shelf first
+tap @mainbtn_map
+wait 2.5
+expect scene 3
+# The girl's dress-up: hair, a crown, earrings, a dress and a wand; a card found on a choice
+# flies into the album before the next one.
+tap @step#3
+wait 3
+expect scene 6
+shot 34-dressup-start.png
+tap @tool1/toufa
+wait 0.8
+tap @dress_icon#1
+wait 5
+tap @tool1/toushi
+wait 0.8
+tap @dress_icon#3
+wait 5
+tap @tool1/erhuan
+wait 0.8
+tap @dress_icon#1
+wait 5
+drag @dress_ui/bg @dress_ui/bg:-300,0 0.3
+wait 0.5
+tap @tool2/lianyiqun
+wait 0.8
+tap @dress_icon#3
+wait 5
+tap @tool2/shouchi
+wait 0.8
+tap @dress_icon#1
+wait 5
+shot 35-dressup-dressed.png
+tap @mainbtn_map
+wait 4.5
+tap @mainbtn_map
+wait 2.5
+expect scene 3
+# The show, and its picture in the screenshot panel.
+tap @step#7
+wait 3.5
+expect scene 10
+shot 36-show.png
+tap @mainbtn_set_on
+wait 0.6
+tap @mainbtn_save
+wait 0.5
+shot 37-printscreen.png
+tap @printscreen/root/close
+wait 0.3
 )";
 }
 
