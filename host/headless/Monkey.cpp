@@ -16,6 +16,7 @@ namespace lumo::host {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+constexpr unsigned long long kViewCheckFrames = 20;
 
 // Shown nodes with an area, the things a child's finger goes for.
 void shownNodes(engine::Node* n, std::vector<engine::Node*>& out) {
@@ -48,6 +49,26 @@ long long Monkey::below(long long n) {
 void Monkey::frame() {
     session_.step(kStep);
     noteScreen();
+    if (engine::Director::getInstance()->getFrameCount() % kViewCheckFrames == 0)
+        noteViews();
+}
+
+// Views are nodes whose type ends in "View"; what is shown counts as met.
+void Monkey::noteViews() {
+    std::vector<engine::Node*> stack;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        stack.push_back(scene);
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (!n->isVisible())
+            continue;
+        const std::string_view type = n->typeName();
+        if (type.size() > 4 && type.substr(type.size() - 4) == "View")
+            views_.emplace(type);
+        for (engine::Node* c : n->getChildren())
+            stack.push_back(c);
+    }
 }
 
 void Monkey::advance(double seconds) {
@@ -89,6 +110,7 @@ MonkeyReport Monkey::run() {
     }
     advance(1.0);
     report_.frames = director->getFrameCount() - startFrames;
+    report_.views.assign(views_.begin(), views_.end());
     report_.distinctScreens =
         static_cast<int>(std::set<int>(report_.visits.begin(), report_.visits.end()).size());
     return report_;
@@ -108,11 +130,24 @@ void Monkey::tap() {
     const engine::Size size = director->getFrameSize();
     const engine::Rect window(0, 0, size.width, size.height);
     engine::Vec2 at = randomPointIn(window, uniform(0, 1), uniform(0, 1));
-    // Half of the taps go for something on screen, as children aim for what they see.
-    if (uniform(0, 1) < 0.5) {
+    // Most taps go for something on screen, as children aim for what they see, and mostly
+    // for the buttons and tools (anything smaller than a quarter of the window) over the
+    // backgrounds.
+    if (uniform(0, 1) < 0.7) {
         std::vector<engine::Node*> nodes;
         if (engine::Scene* scene = director->getRunningScene())
             shownNodes(scene, nodes);
+        if (uniform(0, 1) < 0.8) {
+            const float quarter = size.width * size.height / 4;
+            std::vector<engine::Node*> small;
+            for (engine::Node* n : nodes) {
+                const engine::Rect b = windowBounds(n);
+                if (b.size.width * b.size.height < quarter && window.intersectsRect(b))
+                    small.push_back(n);
+            }
+            if (!small.empty())
+                nodes.swap(small);
+        }
         if (!nodes.empty()) {
             const engine::Rect b = windowBounds(
                 nodes[static_cast<size_t>(below(static_cast<long long>(nodes.size())))]);
@@ -175,6 +210,11 @@ std::string formatReport(const MonkeyReport& r) {
     }
     s += "; " + std::to_string(r.visits.empty() ? 0 : r.visits.size() - 1) + " screen changes), " +
          std::to_string(r.frames) + " frames";
+    if (!r.views.empty()) {
+        s += "\nmonkey: views met:";
+        for (const std::string& v : r.views)
+            s += " " + v;
+    }
     return s;
 }
 

@@ -8,6 +8,7 @@
 // depend on the game's own draws of lrand48 and the same seed gives the same run.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct MonkeyReport {
     // game state.
     std::vector<int> visits;
     int distinctScreens = 0;
+    // The views it met on screen (panels, dialogs, the mini-games), by type, in name order.
+    std::vector<std::string> views;
     unsigned long long frames = 0;
 };
 
@@ -41,6 +44,7 @@ private:
     void advance(double seconds);
     void frame();
     void noteScreen();
+    void noteViews();
     void tap();
     void drag();
     void longPress();
@@ -49,9 +53,11 @@ private:
     MonkeyOptions options_;
     unsigned short state_[3];
     MonkeyReport report_;
+    std::set<std::string> views_;
 };
 
-// "monkey: 300 events (...), 4 screens visited (1 2 3 4; 6 screen changes), 41000 frames"
+// "monkey: 300 events (...), 4 screens visited (1 2 3 4; 6 screen changes), 41000 frames",
+// then a line "monkey: views met: CollectionView DaDiShuView ..."
 std::string formatReport(const MonkeyReport& report);
 
 }  // namespace lumo::host

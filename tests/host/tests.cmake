@@ -82,3 +82,13 @@ add_test(NAME host.gallery
           -DOUT=${CMAKE_BINARY_DIR}/test-output/host.gallery
           -P ${CMAKE_CURRENT_LIST_DIR}/gallery_check.cmake)
 set_tests_properties(host.gallery PROPERTIES TIMEOUT 120)
+
+# The monkey from every screen value, 2000 events each: a small window keeps each run to
+# seconds on CI's two cores (touches land in window pixels at any size). The long soaks
+# (200000 events from launch, 20000 under asan) run by hand; see the README.
+foreach(screen RANGE 1 11)
+  add_test(NAME host.monkey_from_screen_${screen}
+    COMMAND lumo-salon --headless --screen ${screen} --monkey 2000 --seed ${screen}
+            --size 96x128)
+  set_tests_properties(host.monkey_from_screen_${screen} PROPERTIES TIMEOUT 120)
+endforeach()
