@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/GameEntry.h"
+#include "app/LumoMain.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -80,6 +81,11 @@ public:
                 scene->addChild(view, kGalleryZ);
         }
         return true;
+    }
+
+    void shutdown() override {
+        shown_ = nullptr;
+        lumo::LumoMain::shutdown();
     }
 
     void hideGalleryItem() override {

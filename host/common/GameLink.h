@@ -49,6 +49,9 @@ public:
     // built over the map); false when it builds nothing. hideGalleryItem takes it away.
     virtual bool showGalleryItem(const std::string& item) { (void)item; return false; }
     virtual void hideGalleryItem() {}
+    // The run is over (its scene already dropped): the game's process-wide state goes back
+    // to a fresh launch, so the next run in the same process starts as a new game would.
+    virtual void shutdown() {}
 };
 
 // The game this binary was built with. When the build has no game library, an empty scene

@@ -113,6 +113,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return needs("a folder");
             o.demoDir = v;
+        } else if (arg == "--repeat") {
+            if (!value(v))
+                return needs("a number of runs");
+            auto n = parseWhole(v);
+            if (!n || *n < 1 || *n > 1000)
+                return fail("--repeat: '" + v + "' is not 1 to 1000");
+            o.repeat = static_cast<int>(*n);
         } else if (arg == "--gallery") {
             if (!value(v) || v.empty())
                 return needs("a folder");
@@ -164,6 +171,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         o.headless = true;
     if (o.headless && jobs == 0 && !o.help && !o.version)
         return fail("--headless needs --script FILE, --demo DIR, --monkey N or --gallery DIR");
+    if (o.repeat > 1 && !o.script)
+        return fail("--repeat runs a play script again; it needs --script FILE");
     if (o.record && o.headless)
         return fail("--record writes what a player does in the window; it takes no headless run");
     return out;
@@ -219,6 +228,8 @@ std::string usageText() {
            "                     first failed line, 2 for a malformed script\n"
            "  --demo DIR         run the built-in demo and write its screenshots into DIR\n"
            "  --monkey N         send N random touches and back presses, then report\n"
+           "  --repeat N         with --script: run it N times, each in a new game in the\n"
+           "                     same process, printing the memory in use after each\n"
            "  --gallery DIR      write one screenshot of every screen, dialog, panel and\n"
            "                     mini-game into DIR\n"
            "  --seed N           seed the random numbers (lrand48) and the monkey\n"

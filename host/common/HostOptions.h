@@ -20,6 +20,9 @@ struct HostOptions {
     bool mute = false;
     std::optional<long long> seed;
     std::optional<std::filesystem::path> script;
+    // Headless: run the script this many times, each in a new game in the same process,
+    // printing the memory in use after each (a leak check).
+    int repeat = 1;
     std::optional<std::filesystem::path> demoDir;
     std::optional<long long> monkeyEvents;
     // Headless: one screenshot of every screen, dialog, panel and mini-game into DIR.

@@ -46,6 +46,9 @@ Session::~Session() {
     director->reset();
     director->setPainter(nullptr);
     engine::AutoreleasePool::getInstance().drain();
+    // The game's singletons start over: a next session in this process is a new game.
+    game_->shutdown();
+    engine::AutoreleasePool::getInstance().drain();
     engine::Bridge::install(nullptr);  // drops the stand-in's methods before the stand-in
     engine::Audio::install(nullptr);
     // The SQLite store writes what is pending and closes its file when it is destroyed.

@@ -1,5 +1,10 @@
 #include "host/headless/HeadlessHost.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <cstdlib>
 #include <ostream>
 
@@ -17,6 +22,25 @@
 
 namespace lumo::host {
 namespace fs = std::filesystem;
+
+namespace {
+// "resident 80.2 MB, peak 96.0 MB" from the kernel's own counters.
+std::string memoryReport() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "resident %.1f MB, peak %.1f MB",
+                  double(resident) * double(::sysconf(_SC_PAGESIZE)) / 1048576.0,
+                  double(usage.ru_maxrss) / 1024.0);
+    return buf;
+}
+}  // namespace
 
 int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     if (o.seed)
@@ -54,6 +78,22 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         }
         return rc;
     }
+    // The same script again in a new game in the same process: what a leak check measures.
+    for (int run = 1; o.script && run < o.repeat; ++run) {
+        if (o.seed)
+            ::srand48(static_cast<long>(*o.seed));
+        Session again(so, makeGameLink());
+        std::string error;
+        if (!again.launch(error)) {
+            err << "lumo-salon: " << error << "\n";
+            return kExitFailed;
+        }
+        if (const int rc = runScriptFile(again, *o.script, err, &assets); rc != kExitOk)
+            return rc;
+        out << "run " << run << ": " << memoryReport() << "\n";
+    }
+    if (o.seed && o.repeat > 1)
+        ::srand48(static_cast<long>(*o.seed));
     Session session(so, makeGameLink());
     std::string error;
     if (!session.launch(error)) {
@@ -65,8 +105,12 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         return kExitFailed;
     }
 
-    if (o.script)
-        return runScriptFile(session, *o.script, err, &assets);
+    if (o.script) {
+        const int rc = runScriptFile(session, *o.script, err, &assets);
+        if (o.repeat > 1 && rc == kExitOk)
+            out << "run " << o.repeat << ": " << memoryReport() << "\n";
+        return rc;
+    }
 
     if (o.demoDir) {
         const PlayScript script = parsePlayScript(demoScript(), "demo");
