@@ -13,6 +13,7 @@
 #include "paint/LumoDrawManager.h"
 #include "scenes/spa/MaskView.h"
 #include "scenes/spa/MaskViewAssets.h"
+#include "scenes/spa/SpaBlemishes.h"
 #include "scenes/spa/SpaEffects.h"
 #include "scenes/spa/SpaLayers.h"
 #include "scenes/spa/StepEndView.h"
@@ -30,7 +31,7 @@ std::string str(std::string_view s) {
 }
 
 constexpr float kShowerTilt = 22.f;
-constexpr float kSpotReach = 50.f;   // side of the square the spot tools and tweezers work in
+constexpr float kSpotReach = 50.f;   // side of the square the tweezers work in
 constexpr float kDryerReach = 100.f;
 constexpr float kSliceDrop = 100.f;
 constexpr float kSnapFrame = 0.1f;
@@ -349,71 +350,23 @@ void MaskToolView::blowDry(engine::Touch* touch) {
              [&](engine::Node* spot) { return getIsClickNodeRect(spot, p, kDryerReach); });
 }
 
+spa::Blemishes MaskToolView::blemishes() const {
+    return {.container = layer(a::kBlemishesNode),
+            .spot = str(a::kBlemishesNode),
+            .pus = str(a::kPusNode),
+            .mark = str(a::kRedMarkNode)};
+}
+
 void MaskToolView::pressSpots(engine::Touch* touch) {
-    engine::Node* blemishes = layer(a::kBlemishesNode);
-    if (!blemishes)
-        return;
-    const engine::Vec2 p = tip(touch, 0.5f, 0.5f);
-    for (engine::Node* spot : blemishes->getChildren()) {
-        if (spot->getName() != a::kBlemishesNode || !getIsClickNodeRect(spot, p, kSpotReach))
-            continue;
-        spot->setVisible(false);
-        onPlayEffect(str(a::kSpotSound));
-        for (engine::Node* pus : blemishes->getChildren()) {
-            if (pus->getName() != a::kPusNode || pus->getTag() != spot->getTag())
-                continue;
-            pus->setVisible(true);
-            pus->setScale(0);
-            pus->runAction(engine::ScaleTo::create(spa::kFadeTime, 1));
-        }
-    }
+    spa::pressSpots(*this, blemishes(), tip(touch, 0.5f, 0.5f), str(a::kSpotSound));
 }
-
-namespace {
-
-// Whether a child of `blemishes` named `name` with `tag` is hidden; `every`: all such
-// children are hidden (true when there is none), else at least one is.
-bool hiddenWithTag(engine::Node* blemishes, std::string_view name, int tag, bool every) {
-    bool any = false;
-    for (engine::Node* n : blemishes->getChildren()) {
-        if (n->getName() != name || n->getTag() != tag)
-            continue;
-        if (n->isVisible() && every)
-            return false;
-        any = any || !n->isVisible();
-    }
-    return every || any;
-}
-
-}  // namespace
 
 void MaskToolView::swabPus(engine::Touch* touch) {
-    engine::Node* blemishes = layer(a::kBlemishesNode);
-    if (!blemishes)
-        return;
-    const engine::Vec2 p = tip(touch, 0.5f, 0.5f);
-    for (engine::Node* pus : blemishes->getChildren()) {
-        if (pus->getName() != a::kPusNode || !getIsClickNodeRect(pus, p, kSpotReach))
-            continue;
-        if (hiddenWithTag(blemishes, a::kBlemishesNode, pus->getTag(), false) &&
-            spa::takeAway(pus))
-            onPlayEffect(str(a::kRubSound));
-    }
+    spa::swabPus(*this, blemishes(), tip(touch, 0.5f, 0.5f), str(a::kRubSound));
 }
 
 void MaskToolView::disinfectMarks(engine::Touch* touch) {
-    engine::Node* blemishes = layer(a::kBlemishesNode);
-    if (!blemishes)
-        return;
-    const engine::Vec2 p = touch->getLocation();
-    for (engine::Node* mark : blemishes->getChildren()) {
-        if (mark->getName() != a::kRedMarkNode || !getIsClickNodeRect(mark, p, kSpotReach))
-            continue;
-        const int tag = mark->getTag();
-        if (hiddenWithTag(blemishes, a::kBlemishesNode, tag, true) &&
-            hiddenWithTag(blemishes, a::kPusNode, tag, true) && spa::takeAway(mark))
-            onPlayEffect(str(a::kRubSound));
-    }
+    spa::disinfectMarks(*this, blemishes(), touch->getLocation(), str(a::kRubSound));
 }
 
 void MaskToolView::washSlicesOff(engine::Touch* touch) {

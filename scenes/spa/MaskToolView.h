@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/MoveToolView.h"
+#include "scenes/spa/SpaBlemishes.h"
 
 namespace engine {
 class Sprite;
@@ -59,6 +60,8 @@ private:
     [[nodiscard]] MaskView* scene() const;
     [[nodiscard]] engine::Node* layer(std::string_view name) const;
     [[nodiscard]] engine::Sprite* faceCanvas() const;
+    // The spots, pus and red marks of her face, for the spot tools.
+    [[nodiscard]] spa::Blemishes blemishes() const;
     // The working point of the dragged tool: the finger moved by (-a, b) of the copy.
     [[nodiscard]] engine::Vec2 tip(engine::Touch* touch, float a, float b) const;
 

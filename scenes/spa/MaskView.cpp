@@ -8,10 +8,10 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/MaskViewAssets.h"
+#include "scenes/spa/SpaEyes.h"
 #include "scenes/spa/SpaLayers.h"
 
 namespace lumo {
@@ -64,26 +64,11 @@ void MaskView::onRun() {
 }
 
 void MaskView::onEye() {
-    engine::Node* lids = getLayer(assets::kEyelidsNode);
-    if (!lids)
-        return;
-    lids->setVisible(false);
-    lids->runAction(engine::RepeatForever::create(engine::Sequence::create({
-        engine::DelayTime::create(kBlinkOpen),
-        engine::Show::create(),
-        engine::DelayTime::create(kBlinkShut),
-        engine::CallFuncN::create([this](engine::Node* n) {
-            if (!isCloseEye_)
-                n->setVisible(false);
-        }),
-    })));
+    spa::blinkForever(getLayer(assets::kEyelidsNode), [this] { return isCloseEye_; });
 }
 
 void MaskView::onCloseEye(bool close) {
-    if (engine::Node* lids = getLayer(assets::kEyelidsNode))
-        lids->setVisible(close);
-    if (engine::Node* eyes = getLayer(assets::kEyesNode))
-        eyes->setVisible(!close);
+    spa::shutEyes(getLayer(assets::kEyelidsNode), getLayer(assets::kEyesNode), close);
     isCloseEye_ = close;
 }
 

@@ -17,8 +17,6 @@ class MaskToolView;
 
 class MaskView : public LumoBaseView {
 public:
-    static constexpr float kBlinkOpen = 1.8f;   // seconds the eyes stay open
-    static constexpr float kBlinkShut = 0.1f;   // seconds a blink lasts
     static constexpr float kTallScreenLift = 70.f;  // design units, on tall screens
     static constexpr float kPeelDrop = 100.f;   // design units a peeled patch slides down
     static constexpr float kPeelTime = 0.5f;
