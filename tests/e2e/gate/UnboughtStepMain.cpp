@@ -1,6 +1,7 @@
-// lumo-prince-spa-fixture: the game as a player meets it before the prince's spa has been
-// bought (a fresh launch marks every step bought), for the prince's spa play script, which
-// goes from the map through the step gate. Same flags as lumo-salon.
+// The game as a player meets it before one map step has been bought (a fresh launch marks
+// every step bought), for the play scripts that go from the map through a step gate. Built
+// once per step: LUMO_UNBOUGHT_STEP is the map step left unbought, LUMO_FIXTURE_NAME the
+// program's name. Same flags as lumo-salon.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,19 +13,23 @@
 #include "screens/LogoView.h"
 #include "state/MapManager.h"
 
+#if !defined(LUMO_UNBOUGHT_STEP) || !defined(LUMO_FIXTURE_NAME)
+#error "build with LUMO_UNBOUGHT_STEP and LUMO_FIXTURE_NAME"
+#endif
+
 int main(int argc, char** argv) {
     using namespace lumo::host;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "lumo-prince-spa-fixture: " << parsed.error << "\n";
+        std::cerr << LUMO_FIXTURE_NAME ": " << parsed.error << "\n";
         return 2;
     }
     // The logo is the first screen, built after the progress has been read.
     lumo::LumoScreenManager::getInstance()->setScreenFactory(
         static_cast<int>(lumo::CURRENTSCENE::Logo), [] {
             for (lumo::MapRecord& step : lumo::MapManager::getInstance()->records()) {
-                if (step.id == 4)
+                if (step.id == LUMO_UNBOUGHT_STEP)
                     step.buyOpen = false;
             }
             return lumo::LogoView::create();
