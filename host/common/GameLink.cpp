@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ViewRegistry.h"
 #include "app/LumoScreenManager.h"
+#include "host/common/GameGallery.h"
 #include "state/LumoLocalManager.h"
 
 namespace lumo::host {
@@ -49,11 +50,25 @@ public:
                     items.push_back("view-" + name + "-" + std::to_string(i));
             }
         }
+        for (const GameGalleryState& state : gameGalleryStates())
+            items.push_back(state.name);
         return items;
+    }
+
+    float gallerySettleSeconds(const std::string& item) override {
+        for (const GameGalleryState& state : gameGalleryStates()) {
+            if (state.name == item)
+                return state.settleSeconds;
+        }
+        return kGallerySettleSeconds;
     }
 
     bool showGalleryItem(const std::string& item) override {
         hideGalleryItem();
+        for (const GameGalleryState& state : gameGalleryStates()) {
+            if (state.name == item)
+                return openGameGalleryState(item);
+        }
         int value = 0;
         if (std::sscanf(item.c_str(), "screen-%d", &value) == 1) {
             lumo::LumoScreenManager::getInstance()->changeScene(value, false);

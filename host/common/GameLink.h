@@ -46,8 +46,15 @@ public:
     // holds now, named by what it shows ("screen-03-map", "view-MiniGame-2"), in order.
     [[nodiscard]] virtual std::vector<std::string> galleryItems() { return {}; }
     // Shows one of them in its start state (a screen is switched to; any other view is
-    // built over the map); false when it builds nothing. hideGalleryItem takes it away.
+    // built over the map; a dialog or panel is opened the way a player opens it); false
+    // when it builds nothing. hideGalleryItem takes it away.
     virtual bool showGalleryItem(const std::string& item) { (void)item; return false; }
+    // Game time from showing the item to its picture: its opening animations played out.
+    [[nodiscard]] virtual float gallerySettleSeconds(const std::string& item) {
+        (void)item;
+        return kGallerySettleSeconds;
+    }
+    static constexpr float kGallerySettleSeconds = 1.5f;
     virtual void hideGalleryItem() {}
     // The run is over (its scene already dropped): the game's process-wide state goes back
     // to a fresh launch, so the next run in the same process starts as a new game would.

@@ -1,5 +1,6 @@
 #include "host/headless/Gallery.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 
@@ -8,8 +9,6 @@
 
 namespace lumo::host {
 namespace {
-// Opening animations have played out by then: what a player sees once a screen settled.
-constexpr int kSettleSteps = 90;
 constexpr float kStep = 1.0f / 60.0f;
 }  // namespace
 
@@ -41,7 +40,9 @@ int writeGallery(const SessionOptions& options, const std::filesystem::path& dir
             rc = 1;
             continue;
         }
-        for (int i = 0; i < kSettleSteps; ++i)
+        // Opening animations have played out by then: what a player sees once it settled.
+        const long steps = std::lround(game.gallerySettleSeconds(item) * 60.0f);
+        for (long i = 0; i < steps; ++i)
             session.step(kStep);
         if (!session.writeShot(dir / (item + ".png"), error)) {
             err << "gallery: " << item << ": " << error << "\n";
