@@ -11,6 +11,7 @@
 #include "scenes/dressup/ShowView.h"
 #include "scenes/dressup/PrinceDressUpView.h"
 #include "scenes/makeup/MakeUpView.h"
+#include "scenes/makeup/PrinceMakeUpView.h"
 #include "scenes/spa/MaskView.h"
 #include "scenes/spa/PrinceMaskView.h"
 #include "screens/CollectCardView.h"
@@ -57,6 +58,7 @@ void installGameViews() {
     screen<MaskView>(CURRENTSCENE::Mask);
     screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
     screen<MakeUpView>(CURRENTSCENE::MakeUp);
+    screen<PrinceMakeUpView>(CURRENTSCENE::PrinceMakeUp);
     screen<PrinceDressUpView>(CURRENTSCENE::PrinceDressUp);
     screen<DressUpView>(CURRENTSCENE::DressUp);
     screen<ShowView>(CURRENTSCENE::Show);

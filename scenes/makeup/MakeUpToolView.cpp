@@ -1,18 +1,15 @@
 #include "scenes/makeup/MakeUpToolView.h"
 
-#include <array>
+#include <set>
 #include <string>
 
 #include "economy/LumoLockManager.h"
 #include "engine/scene/Sprite.h"
 #include "paint/LumoDrawManager.h"
 #include "scenes/makeup/MakeUpAssets.h"
-#include "scenes/makeup/MakeUpView.h"
-#include "state/LumoData.h"
+#include "scenes/makeup/MakeUpBaseView.h"
 
 namespace lumo {
-
-namespace a = assets;
 
 namespace {
 
@@ -20,93 +17,47 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
-LumoData* data() {
-    return LumoData::getInstance();
-}
-
-constexpr int kBrushRadius = 25;
-constexpr int kBlushRadius = 40;
-constexpr int kBlushPotOffset = 10;  // a blusher pot's tag is its brush's plus this
-constexpr float kLipstickTurn = -30.f;
-
-// The pencils and lash brushes: tool name, its page, its list, the layer it paints, the
-// prefixes of its colour picture and tip picture, its look value, the copy's turn at lift.
-struct Brush {
-    const char* name;
-    const char* page;
-    MAKE_UP_LIST list;
-    std::string_view layer;
-    std::string_view base;
-    const char* colourPrefix;
-    const char* tipPrefix;
-    int (LumoData::*value)() const;
-    float rotation;
-};
-
-const Brush kBrushes[] = {
-    {"meimao1", "tool2", MAKE_UP_LIST::MeiMao1, "meimao", a::kBrowBase, "2/3/meiamo1_", "2/1/mei1_", &LumoData::getMeiMao1, 30},
-    {"meimao2", "tool2", MAKE_UP_LIST::MeiMao2, "meimao", a::kBrowBase, "2/3/meiamo2_", "2/1/mei2_", &LumoData::getMeiMao2, 30},
-    {"meimao3", "tool2", MAKE_UP_LIST::MeiMao3, "meimao", a::kBrowBase, "2/3/meiamo3_", "2/1/mei3_", &LumoData::getMeiMao3, 30},
-    {"meimao4", "tool2", MAKE_UP_LIST::MeiMao4, "meimao", a::kBrowBase, "2/3/meiamo4_", "2/1/mei4_", &LumoData::getMeiMao4, 30},
-    {"jiemao1", "tool3", MAKE_UP_LIST::JieMao1, "jiemao", a::kLashBase, "2/3/jiemao1_", "2/1/jie1_", &LumoData::getJieMao1, 15},
-    {"jiemao2", "tool3", MAKE_UP_LIST::JieMao2, "jiemao", a::kLashBase, "2/3/jiemao2_", "2/1/jie2_", &LumoData::getJieMao2, 15},
-    {"jiemao3", "tool3", MAKE_UP_LIST::JieMao3, "jiemao", a::kLashBase, "2/3/jiemao3_", "2/1/jie3_", &LumoData::getJieMao3, 15},
-    {"jiemao4", "tool3", MAKE_UP_LIST::JieMao4, "jiemao", a::kLashBase, "2/3/jiemao4_", "2/1/jie4_", &LumoData::getJieMao4, 15},
-    {"yanying", "tool4", MAKE_UP_LIST::YanYing, "yanying", a::kShadowBase, "2/3/yanying", "2/1/yanying_j", &LumoData::getYanYing, 60},
-    {"yanxian", "tool4", MAKE_UP_LIST::YanXian, "yanxian", a::kLinerBase, "2/3/yanxian", "2/1/yanxian_j", &LumoData::getYanXian, 60},
-};
-
-const Brush* brushOf(std::string_view name) {
-    for (const Brush& b : kBrushes) {
-        if (name == b.name)
-            return &b;
-    }
-    return nullptr;
-}
-
-std::string tipOf(const Brush* b) {
-    return b ? SaveFaceView::numberedPicture(b->tipPrefix, (data()->*b->value)()) : std::string();
-}
-
-// The blank pictures of the painted layers, made blank again when the tray goes.
-constexpr std::string_view kBases[] = {a::kBrowBase,  a::kLinerBase, a::kShadowBase,
-                                       a::kLashBase,  a::kBlushBase, a::kLipBase};
+// The closed half of a box opens the list; its open half (base + "_kai") closes it.
+constexpr std::string_view kBoxClosed = "_guan";
+constexpr std::string_view kBoxOpen = "_kai";
 
 }  // namespace
 
-MakeUpToolView* MakeUpToolView::create() {
-    MakeUpToolView* tray = new (std::nothrow) MakeUpToolView();
-    if (tray) {
-        tray->setIsVertical(false);
-        tray->setDropType(TOOL_DROP_TYPE::Distance);
-        tray->setCurrentPage(1);
-        tray->setLastPage(1);
+MakeUpToolView* MakeUpToolView::create(const MakeUpTray& tray) {
+    auto* view = new (std::nothrow) MakeUpToolView(tray);
+    if (view) {
+        view->setIsVertical(false);
+        view->setDropType(TOOL_DROP_TYPE::Distance);
+        view->setCurrentPage(1);
+        view->setLastPage(1);
     }
-    return engine::finishCreate(tray);
+    return engine::finishCreate(view);
 }
 
-MakeUpView* MakeUpToolView::screen() const {
-    return dynamic_cast<MakeUpView*>(getParent());
+MakeUpBaseView* MakeUpToolView::screen() const {
+    return dynamic_cast<MakeUpBaseView*>(getParent());
 }
 
-engine::Sprite* MakeUpToolView::layer(std::string_view name) const {
-    MakeUpView* s = screen();
+engine::Sprite* MakeUpToolView::getLayerSprite(std::string_view name) const {
+    MakeUpBaseView* s = screen();
     return s ? dynamic_cast<engine::Sprite*>(s->getFaceLayer(name)) : nullptr;
 }
 
-void MakeUpToolView::askList(MAKE_UP_LIST list) const {
-    if (MakeUpView* s = screen())
+void MakeUpToolView::askList(int list) const {
+    if (MakeUpBaseView* s = screen())
         s->onAddList(list);
 }
 
 void MakeUpToolView::onRun() {
-    loadToolLayout(str(a::kMakeUpToolLayout), ALIGNTYPE::Bottom, SCALETYPE::FullX);
-    setMaxPage(kPages);
+    loadToolLayout(str(tray_.layout), ALIGNTYPE::Bottom, SCALETYPE::FullX);
+    setMaxPage(tray_.pages);
     onInitPage(false);
     onDecodeHeZiState(nullptr);
-    for (const Brush& b : kBrushes)
-        onAddTip(b.name);
-    if (engine::Node* root = getToolRoot()) {
+    for (const MakeUpRow& row : tray_.rows) {
+        if (row.paints())
+            onAddTip(row.tool);
+    }
+    if (engine::Node* root = tray_.locksTools ? getToolRoot() : nullptr) {
         for (engine::Node* group : root->getChildren()) {
             for (engine::Node* tool : group->getChildren())
                 LumoLockManager::getInstance()->addNodeLock(tool);
@@ -114,168 +65,121 @@ void MakeUpToolView::onRun() {
     }
     addSkinTools();
     addPaintTools();
+    if (tray_.addMoreTools)
+        tray_.addMoreTools(*this);
     addTaps();
 }
 
 void MakeUpToolView::addSkinTools() {
-    struct Skin {
-        const char* bottle;
-        const char* applicator;
-        std::string_view particles;
-        engine::Vec2 at;
-        std::optional<float> rotation;
-    };
-    const Skin skins[] = {
-        {"fendiping", "fendi", a::kMakeUpFoundationParticles, {0.3f, 0.73f}, 40.f},
-        {"geliping", "geli", a::kMakeUpPrimerParticles, {0.5f, 0.5f}, std::nullopt},
-        {"ccping", "cc", a::kMakeUpCreamParticles, {0.5f, 0.5f}, std::nullopt},
-    };
-    for (const Skin& s : skins) {
-        addTool({.names = {s.bottle, s.applicator},
-                 .dropPath = std::string("tool1/") + s.applicator,
+    for (const MakeUpSkin& s : tray_.skins) {
+        addTool({.names = {str(s.bottle), str(s.applicator)},
+                 .dropPath = "tool1/" + str(s.applicator),
                  .allow = [this](engine::Node*) {
                      onInitPage(true);  // the tray settles on its page
                      return true;
                  },
                  .rotation = s.rotation,
                  .particles = {{str(s.particles), s.at, -1}},
-                 .loopSound = str(a::kMakeUpSkinSound)});
+                 .loopSound = str(assets::kMakeUpSkinSound)});
     }
 }
 
 void MakeUpToolView::addPaintTools() {
-    for (const Brush& b : kBrushes) {
-        const Brush* brush = &b;
-        const bool pencil = b.list >= MAKE_UP_LIST::MeiMao1 && b.list <= MAKE_UP_LIST::MeiMao4;
-        addTool({.names = {b.name},
-                 .allow = [this, brush, pencil](engine::Node*) {
-                     if (pencil)
-                         askList(brush->list);
+    for (const MakeUpRow& r : tray_.rows) {
+        if (!r.paints())
+            continue;
+        const MakeUpRow* row = &r;
+        addTool({.names = {str(r.tool)},
+                 .allow = [this, row](engine::Node*) {
+                     if (row->choice == MakeUpChoice::Pencil)
+                         askList(row->list);
                      return true;
                  },
                  .resetTools = true,
-                 .rotation = b.rotation,
-                 .paint = ToolPaint{.canvas = [this, brush] { return layer(brush->layer); },
-                                    .base = str(b.base),
-                                    .picture = [brush](engine::Node*) {
-                                        return SaveFaceView::numberedPicture(
-                                            brush->colourPrefix, (data()->*brush->value)());
+                 .rotation = r.liftTurn,
+                 .paint = ToolPaint{.canvas = [this, row] { return getLayerSprite(row->layer); },
+                                    .base = str(r.blank),
+                                    .picture = [row](engine::Node*) {
+                                        return makeUpPicture(row, row->colourPrefix);
                                     },
-                                    .radius = kBrushRadius,
+                                    .radius = kMakeUpBrushRadius,
                                     .tip = ToolPaint::tipAt(-0.5f, 0.5f),
-                                    .sound = str(a::kMakeUpBrushSound)},
-                 .onLifted = [brush](engine::Node* dropNode, engine::Sprite* copy) {
+                                    .sound = str(assets::kMakeUpBrushSound)},
+                 .onLifted = [row](engine::Node* dropNode, engine::Sprite* copy) {
                      engine::Node* tou = dropNode->getChildByName("tou");
-                     engine::Sprite* tip = engine::Sprite::create(tipOf(brush));
+                     engine::Sprite* tip =
+                         engine::Sprite::create(makeUpPicture(row, row->tipPrefix));
                      if (tou && tip && copy) {
                          tip->setPosition(tou->getPosition());
                          copy->addChild(tip);
                      }
                  }});
     }
-    // A blusher pot lifts its brush: the sibling "saihong" whose tag is the pot's minus 10.
-    // A pot without one lifts nothing.
-    addTool({.names = {"saihongping", "saihong"},
-             .findDropNode = [](engine::Node* touched) -> engine::Node* {
-                 if (touched->getName() == "saihong")
-                     return touched;
-                 engine::Node* group = touched->getParent();
-                 if (!group)
-                     return nullptr;
-                 for (engine::Node* n : group->getChildren()) {
-                     if (n->getName() == "saihong" &&
-                         n->getTag() == touched->getTag() - kBlushPotOffset)
-                         return n;
-                 }
-                 return nullptr;
-             },
-             .resetTools = true,
-             .rotation = 25.f,
-             .paint = ToolPaint{.canvas = [this] { return layer("saihong"); },
-                                .base = str(a::kBlushBase),
-                                .picture = [](engine::Node* brush) {
-                                    return SaveFaceView::numberedPicture(a::kBlushPrefix,
-                                                                         brush->getTag());
-                                },
-                                .radius = kBlushRadius,
-                                .tip = ToolPaint::tipAt(-0.15f, 0.33f),
-                                .sound = str(a::kMakeUpBrushSound)}});
-    addTool({.names = {"kouhong"},
-             .resetTools = true,
-             .turnTo = kLipstickTurn,
-             .paint = ToolPaint{.canvas = [this] { return layer("kouhong"); },
-                                .base = str(a::kLipBase),
-                                .picture = [](engine::Node* lipstick) {
-                                    return SaveFaceView::numberedPicture(a::kLipPrefix,
-                                                                         lipstick->getTag());
-                                },
-                                .radius = kBrushRadius,
-                                .tip =
-                                    [](const engine::Sprite& copy, engine::Vec2 finger) {
-                                        const float hs =
-                                            0.5f * copy.getContentSize().height * copy.getScale();
-                                        return engine::Vec2(finger.x - hs * 0.4823479f,
-                                                            finger.y + hs * 0.8084488f);
-                                    },
-                                .sound = str(a::kMakeUpBrushSound)},
-             .onLifted = [](engine::Node* lipstick, engine::Sprite*) {
-                 data()->setKouHong(lipstick->getTag());
-             }});
 }
 
 void MakeUpToolView::addTaps() {
-    auto list = [this](MAKE_UP_LIST l) { return [this, l](engine::Node*) { askList(l); }; };
-    for (const Brush& b : kBrushes) {
-        const bool lash = b.list >= MAKE_UP_LIST::JieMao1 && b.list <= MAKE_UP_LIST::JieMao4;
-        const bool pencil = b.list >= MAKE_UP_LIST::MeiMao1 && b.list <= MAKE_UP_LIST::MeiMao4;
-        if (lash || pencil)
-            addTap({.names = {b.name}, .feedback = ToolTapFeedback::Raise, .action = list(b.list)});
-        if (lash)
-            addTap({.names = {std::string(b.name) + "ping"}, .action = list(b.list)});
+    auto list = [this](int l) { return [this, l](engine::Node*) { askList(l); }; };
+    for (const MakeUpRow& row : tray_.rows) {
+        if (row.choice == MakeUpChoice::Pencil || row.choice == MakeUpChoice::Brush)
+            addTap({.names = {str(row.tool)}, .feedback = ToolTapFeedback::Raise,
+                    .action = list(row.list)});
+        if (row.opener.empty())
+            continue;
+        if (!row.opener.ends_with(kBoxClosed)) {
+            addTap({.names = {str(row.opener)}, .action = list(row.list)});
+            continue;
+        }
+        const std::string base = str(row.opener.substr(0, row.opener.size() - kBoxClosed.size()));
+        const int shown = row.list;
+        addTap({.names = {str(row.opener)}, .action = [this, shown](engine::Node* box) {
+                    askList(shown);
+                    onDecodeHeZiState(box);
+                }});
+        addTap({.names = {base + str(kBoxOpen)}, .action = [this](engine::Node* box) {
+                    askList(kMakeUpNoList);
+                    onDecodeHeZiState(box);
+                }});
     }
-    addTap({.names = {"yanjing_guan"}, .action = [this](engine::Node* box) {
-                askList(MAKE_UP_LIST::YanJing);
-                onDecodeHeZiState(box);
-            }});
-    addTap({.names = {"yanjing_kai"}, .action = [this](engine::Node* box) {
-                askList(MAKE_UP_LIST::None);
-                onDecodeHeZiState(box);
-            }});
-    addTap({.names = {"yanxianping"}, .action = list(MAKE_UP_LIST::YanXian)});
-    addTap({.names = {"yanyingping"}, .action = list(MAKE_UP_LIST::YanYing)});
-    addTap({.names = {"toufa"}, .action = list(MAKE_UP_LIST::TouFa)});
     addTap({});  // any other tool: back to rest and a jump
 }
 
 void MakeUpToolView::onDecodePage() {
     onInitTool();
-    askList(MAKE_UP_LIST::None);
+    askList(kMakeUpNoList);
     onDecodeHeZiState(nullptr);
 }
 
 void MakeUpToolView::onExit() {
-    for (std::string_view base : kBases)
-        LumoDrawManager::getInstance()->onClearDrawImage(str(base));
+    // The painting engine's copies of the blank layers are blank again for the next visit.
+    std::set<std::string_view> blanks(tray_.moreBlanks.begin(), tray_.moreBlanks.end());
+    for (const MakeUpRow& row : tray_.rows) {
+        if (row.paints())
+            blanks.insert(row.blank);
+    }
+    for (std::string_view blank : blanks)
+        LumoDrawManager::getInstance()->onClearDrawImage(str(blank));
     MoveToolView::onExit();
 }
 
+std::string MakeUpToolView::tipOf(std::string_view tool, MakeUpChoice choice) const {
+    const MakeUpRow* row = makeUpRowOfTool(tray_.rows, tool);
+    return row && row->choice == choice ? makeUpPicture(row, row->tipPrefix) : std::string();
+}
+
 std::string MakeUpToolView::getMeiBiTou(std::string_view name) const {
-    const Brush* b = brushOf(name);
-    return b && b->list <= MAKE_UP_LIST::MeiMao4 ? tipOf(b) : std::string();
+    return tipOf(name, MakeUpChoice::Pencil);
 }
 
 std::string MakeUpToolView::getJieMaoTou(std::string_view name) const {
-    const Brush* b = brushOf(name);
-    return b && b->list >= MAKE_UP_LIST::JieMao1 && b->list <= MAKE_UP_LIST::JieMao4 ? tipOf(b)
-                                                                                    : std::string();
+    return tipOf(name, MakeUpChoice::Brush);
 }
 
 std::string MakeUpToolView::getYanYingTou() const {
-    return tipOf(brushOf("yanying"));
+    return tipOf("yanying", MakeUpChoice::Wand);
 }
 
 std::string MakeUpToolView::getYanXianTou() const {
-    return tipOf(brushOf("yanxian"));
+    return tipOf("yanxian", MakeUpChoice::Wand);
 }
 
 void MakeUpToolView::onAddMeiBi(std::string_view name) {
@@ -297,15 +201,15 @@ void MakeUpToolView::onAddYanXian() {
 }
 
 void MakeUpToolView::onAddTip(std::string_view tool) {
-    const Brush* b = brushOf(tool);
+    const MakeUpRow* row = makeUpRowOfTool(tray_.rows, tool);
     engine::Node* root = getToolRoot();
-    engine::Node* group = b && root ? root->getChildByName(b->page) : nullptr;
-    engine::Node* node = group ? group->getChildByName(b->name) : nullptr;
+    engine::Node* group = row && root ? root->getChildByName(str(row->page)) : nullptr;
+    engine::Node* node = group ? group->getChildByName(str(row->tool)) : nullptr;
     engine::Node* tou = node ? node->getChildByName("tou") : nullptr;
     if (!tou)
         return;
     tou->removeAllChildren();
-    if (engine::Sprite* tip = engine::Sprite::create(tipOf(b)))
+    if (engine::Sprite* tip = engine::Sprite::create(makeUpPicture(row, row->tipPrefix)))
         tou->addChild(tip);
 }
 

@@ -4,10 +4,8 @@
 
 #include "app/LumoDragonBonesManager.h"
 #include "app/LumoEffectManager.h"
-#include "app/LumoReaderManager.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/makeup/MakeUpAssets.h"
-#include "scenes/makeup/MakeUpToolView.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 #include "state/TrophyManager.h"
@@ -41,34 +39,10 @@ std::string_view MakeUpView::layoutFile() const {
     return a::kMakeUpLayout;
 }
 
-engine::Node* MakeUpView::getFaceLayer(std::string_view name) const {
-    engine::Node* face = getUINode() ? getUINode()->getChildByName("face") : nullptr;
-    return face ? face->getChildByName(std::string(name)) : nullptr;
-}
-
 void MakeUpView::onRun() {
-    DragonBonesView* bg = LumoDragonBonesManager::getActionNodeFromDragonBones(
-        std::string(a::kMakeUpBgSkeleton), std::string(a::kMakeUpBgAtlas), ALIGNTYPE::Centre,
-        SCALETYPE::Big);
-    setUIBgNode(bg);
-    addChild(bg);
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(a::kMakeUpLayout),
-                                                            ALIGNTYPE::Bottom, SCALETYPE::Small);
-    setUINode(ui);
-    addChild(ui);
-    if (ui && LumoScreenManager::getOffsetMoveUp())
-        ui->setPositionY(ui->getScaleY() * kTallScreenLift);
-
-    addYanJing(false);
-    addTouFa(false);
-
-    toolView_ = MakeUpToolView::create();
-    addChild(toolView_);
-    listView_ = MakeUpListView::create();
-    addChild(listView_);
-    if (listView_)
-        listView_->setVisible(false);
-
+    addRoom(a::kMakeUpBgSkeleton, a::kMakeUpBgAtlas);
+    addFace(a::kMakeUpLayout);
+    addTrayAndList(girlMakeUpTray(), girlMakeUpRows());
     TrophyManager::getInstance()->onOpenTrophy(kTrophy);
     MapManager::getInstance()->onOpenMap(kMapStep);
 }
@@ -105,11 +79,6 @@ void MakeUpView::addTouFa(bool effect) {
         if (engine::Node* face = findUINode("face"))
             LumoEffectManager::getInstance()->addDressUpPar(face);
     }
-}
-
-void MakeUpView::onAddList(MAKE_UP_LIST list) {
-    if (listView_)
-        listView_->onAddList(list);
 }
 
 }  // namespace lumo

@@ -23,6 +23,8 @@ inline constexpr std::string_view kPrinceHairPrefix = "5/3/toufa";
 // The painted layers' blank pictures (the brows' blank is pencil 1's colour 1).
 inline constexpr std::string_view kPrinceBrowBase = "5/3/meimao1_1.png";
 inline constexpr std::string_view kPrinceLashBase = "5/3/jiemao0.png";
+// His shut eyes, shown over the eyes for a blink.
+inline constexpr std::string_view kPrinceLidsPicture = "5/3/yanpi.png";
 
 inline constexpr std::string_view kPrinceCreamParticles = "ccshuang2.plist";
 inline constexpr std::string_view kPrinceStepParticles = "sanhua1.plist";
@@ -32,7 +34,7 @@ inline constexpr std::string_view kPrinceSkinSound = "lizilingling.mp3";
 
 inline constexpr std::string_view kPrinceMakeUpFiles[] = {
     kPrinceRoomSkeleton, kPrinceRoomAtlas, "clear.png",
-    "5/3/lian.png",
+    "5/3/lian.png", kPrinceLidsPicture,
     "5/3/tongkong{1..12}.png",
     "5/3/toufa{1..6}.png",
     kPrinceBrowBase, kPrinceLashBase,
@@ -55,6 +57,7 @@ inline constexpr NodeNeed kPrinceMakeUpNodes[] = {
     {"face/yanjing"},
     {"face/meimao", -1, "sprite"},
     {"face/jiemao", -1, "sprite"},
+    {"face/yanpi", -1, "sprite"},
     {"toufa"},
 };
 

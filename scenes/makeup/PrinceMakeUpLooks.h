@@ -2,14 +2,14 @@
 // What the prince's make-up has that differs from the girl's: his lists (eye colour, four
 // brow pencils, four lash brushes and hair; no eye shadow, eyeliner, blusher or lipstick),
 // the look-record values they write, the tools that open them, and the tips and colours his
-// pencils and brushes paint with. Every clear icon writes 1. The screen's tray and list are
-// built from these rows.
+// pencils and brushes paint with. Every clear icon writes 1. His screen's tray and list are
+// the make-up tray and list built from these tables.
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "state/LumoData.h"
+#include "scenes/makeup/MakeUpRows.h"
 
 namespace lumo {
 
@@ -28,28 +28,14 @@ enum class PRINCE_MAKE_UP_LIST : int {
     TouFa = 11,
 };
 
-// One list and, for a painted layer, the tool that paints it.
-struct PrinceMakeUpRow {
-    PRINCE_MAKE_UP_LIST list;
-    std::string_view picturePrefix;  // item N shows prefix + N + ".png"
-    int items;
-    std::string_view iconName;  // the lock table's family
-    int (LumoData::*get)() const;
-    void (LumoData::*set)(int);
-    // Painting tools only: the tool, its face layer and blank picture, the prefixes of the
-    // colour it paints and of its tip picture, its turn at lift (degrees, then back to 0).
-    std::string_view tool = {};
-    std::string_view layer = {};
-    std::string_view blank = {};
-    std::string_view colourPrefix = {};
-    std::string_view tipPrefix = {};
-    float liftTurn = 0;
-};
+using PrinceMakeUpRow = MakeUpRow;
 
 inline constexpr int kPrinceClearValue = 1;  // what every clear icon writes
-inline constexpr int kPrinceBrushRadius = 25;
+inline constexpr int kPrinceBrushRadius = kMakeUpBrushRadius;
 
 std::span<const PrinceMakeUpRow> princeMakeUpRows();
+// His four-page tray: skin products, brow pencils, lash brushes, the eye box and hair.
+const MakeUpTray& princeMakeUpTray();
 // The row of a list value; null for 1 and any value without items.
 const PrinceMakeUpRow* princeMakeUpRow(int list);
 // The row of a painting tool ("meimao1".."meimao4", "jiemao1".."jiemao4"); null otherwise.

@@ -6,12 +6,12 @@
 
 namespace lumo::spa {
 
-void blinkForever(engine::Node* lids, std::function<bool()> heldShut) {
+void blinkForever(engine::Node* lids, std::function<bool()> heldShut, float openSeconds) {
     if (!lids)
         return;
     lids->setVisible(false);
     lids->runAction(engine::RepeatForever::create(engine::Sequence::create({
-        engine::DelayTime::create(kBlinkOpen),
+        engine::DelayTime::create(openSeconds),
         engine::Show::create(),
         engine::DelayTime::create(kBlinkShut),
         engine::CallFuncN::create([heldShut = std::move(heldShut)](engine::Node* n) {
