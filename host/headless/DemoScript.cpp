@@ -10,8 +10,8 @@ std::string_view demoScript() {
 # the button bar's settings panel, the mini-game selection, the three coin games, each to
 # its game-over panel, the trophy shelf and the album, then the girl's spa with all 22 tools
 # to its step end, and back to the map and the prince's spa through the four-step shave, and
-# the girl's make-up with every kind of make-up on her face, the prince's dress-up, the
-# girl's dress-up, the show and its picture in the screenshot panel.
+# the girl's make-up with every kind of make-up on her face, the prince's make-up and
+# dress-up, the girl's dress-up, the show and its picture in the screenshot panel.
 wait 0.2
 shot 01-logo.png
 wait 0.8
@@ -467,10 +467,67 @@ expect scene 11            # the make-up trophy on the shelf first
 tap @mainbtn_map
 wait 2.4
 expect scene 3
+# The prince's make-up: a skin cream, a brow pencil and a lash brush in colours from their
+# lists, an eye colour from his box and a hair style; a card found on a choice flies into
+# the album before the next stroke.
+tap @step#5
+wait 4.5
+expect scene 8             # the prince's make-up
+wait 1
+shot 32-prince-makeup-start.png
+drag @tool1/ccping @face:-60,40 0.6
+wait 0.5
+drag @prince_makeup_ui/bg @prince_makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @meimao2
+wait 5.5
+tap @makeup_icon#5
+wait 5.5
+down @meimao2
+move @meimao2:0,-120
+move @face:-35,-11
+move @face:25,-11
+move @face:125,-11
+move @face:185,-11
+up @face:185,-11
+wait 0.5
+drag @prince_makeup_ui/bg @prince_makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @jiemao1
+wait 5.5
+tap @makeup_icon#3
+wait 5.5
+down @jiemao1
+move @jiemao1:0,-120
+move @face:-40,57
+move @face:30,57
+move @face:120,57
+move @face:190,57
+up @face:190,57
+wait 0.5
+drag @prince_makeup_ui/bg @prince_makeup_ui/bg:-300,0 0.3
+wait 0.6
+tap @yanjing_guan
+wait 5.5
+tap @makeup_icon#5
+wait 1
+tap @yanjing_kai
+wait 0.6
+tap @tool4/toufa
+wait 5.5
+tap @makeup_icon#3
+wait 1.5
+shot 33-prince-makeup-done.png
+tap @mainbtn_map
+wait 4.5
+expect scene 11            # his make-up trophy on the shelf first
+tap @mainbtn_map
+wait 2.4
+expect scene 3
 tap @step#6
 wait 4.5
 expect scene 9             # the prince's dress-up
-shot 32-prince-dress.png
+shot 34-prince-dress.png
 tap @tool1/toushi
 wait 5.5
 tap @wardrobe_icon#3
@@ -483,7 +540,7 @@ tap @tool1/weiba
 wait 5.5
 tap @wardrobe_icon#3
 wait 5.5
-shot 33-prince-dressed.png
+shot 35-prince-dressed.png
 tap @mainbtn_map
 wait 4.5
 expect scene 11            # the dress-up trophy on the shelf first
@@ -495,7 +552,7 @@ expect scene 3
 tap @step#3
 wait 3
 expect scene 6
-shot 34-dressup-start.png
+shot 36-dressup-start.png
 tap @tool1/toufa
 wait 0.8
 tap @dress_icon#1
@@ -518,7 +575,7 @@ tap @tool2/shouchi
 wait 0.8
 tap @dress_icon#1
 wait 5
-shot 35-dressup-dressed.png
+shot 37-dressup-dressed.png
 tap @mainbtn_map
 wait 4.5
 tap @mainbtn_map
@@ -528,12 +585,12 @@ expect scene 3
 tap @step#7
 wait 3.5
 expect scene 10
-shot 36-show.png
+shot 38-show.png
 tap @mainbtn_set_on
 wait 0.6
 tap @mainbtn_save
 wait 0.5
-shot 37-printscreen.png
+shot 39-printscreen.png
 tap @printscreen/root/close
 wait 0.3
 )";

@@ -6,7 +6,8 @@ set(shots 01-logo.png 02-loading.png 03-home.png 04-home-after-back.png 05-map.p
   11-fruit-over.png 12-bottle.png 13-bottle-over.png 14-trophies.png 15-album.png
   16-spa-start.png 17-spa-foam-and-rinse.png 18-spa-hair-done.png 19-spa-face-wash.png 20-spa-spots.png 21-spa-face-mask.png
   22-spa-step-end.png 23-prince-spa-start.png 24-prince-spa-shaving.png 25-prince-spa-trimmed.png
-  26-prince-spa-cream.png 27-prince-spa-shaved.png 28-prince-spa-rinsed.png)
+  26-prince-spa-cream.png 27-prince-spa-shaved.png 28-prince-spa-rinsed.png
+  32-prince-makeup-start.png 33-prince-makeup-done.png)
 
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${LUMO_SALON} --demo ${OUT}
