@@ -26,7 +26,7 @@ void DressUpToolView::onRun() {
                 auto* screen = dynamic_cast<DressUpView*>(getParent());
                 if (!screen || !touched)
                     return;
-                if (const DressUpListRow* row = screen->rowOfButton(touched->getName()))
+                if (const WardrobeListRow* row = screen->rowOfButton(touched->getName()))
                     screen->onAddList(row->list);
             }});
     setMaxPage(kPages);

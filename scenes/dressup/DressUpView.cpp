@@ -14,9 +14,30 @@
 namespace lumo {
 
 namespace {
+
 constexpr int kDressUpTrophy = 3;
 constexpr int kDressUpMapStep = 4;
+
+// The head ornament, necklace, earrings and hand-held item can be taken off; hair, skirt,
+// dress and tail go back to the default one.
+constexpr WardrobeListRow kGirlRows[] = {
+    {1, "toufa", "3/2/toufa_ui", 10, "icon_toufa", &LumoData::setTouFa, 10, "toufa"},
+    {2, "toushi", "3/2/toushi_ui", 10, "icon_toushi", &LumoData::setTouShi, 0, "toushi"},
+    {3, "xianglian", "3/2/xianlian_ui", 10, "icon_xianglian", &LumoData::setXiangLian, 0,
+     "xianglian"},
+    {4, "erhuan", "3/2/erhuan_ui", 10, "icon_erhuan", &LumoData::setErHuan, 0, "erhuan"},
+    {5, "qunzi", "3/2/qunzi_ui", 8, "icon_qunzi", &LumoData::setQunZi, 1, "qunzi"},
+    {6, "lianyiqun", "3/2/lianyi_ui", 12, "icon_lianyiqun", &LumoData::setLianYiQun, 1,
+     "lianyiqun"},
+    {7, "weiba", "3/2/yuwei_ui", 8, "icon_weiba", &LumoData::setWeiBa, 1, "weiba"},
+    {8, "shouchi", "3/2/shouchi_ui", 10, "icon_shouchi", &LumoData::setShouChi, 0, "shouchi"},
+};
+
 }  // namespace
+
+std::span<const WardrobeListRow> girlDressUpRows() {
+    return kGirlRows;
+}
 
 void bobForever(engine::Node* node, float height, float seconds) {
     if (!node)
@@ -52,7 +73,7 @@ void DressUpView::onRun() {
     tray_ = DressUpToolView::create();
     if (tray_)
         addChild(tray_);
-    list_ = DressUpListView::create();
+    list_ = WardrobeListView::create(kGirlRows);
     if (list_) {
         addChild(list_);
         list_->setVisible(false);
@@ -77,14 +98,8 @@ void DressUpView::onAddList(int list) {
         list_->onAddList(list);
 }
 
-const DressUpListRow* DressUpView::rowOfButton(std::string_view button) const {
-    if (!list_)
-        return nullptr;
-    for (const DressUpListRow& row : list_->getRows()) {
-        if (row.button == button)
-            return &row;
-    }
-    return nullptr;
+const WardrobeListRow* DressUpView::rowOfButton(std::string_view button) const {
+    return list_ ? list_->rowOfButton(button) : nullptr;
 }
 
 }  // namespace lumo

@@ -7,10 +7,25 @@
 #include <span>
 #include <string_view>
 
-#include "scenes/dressup/DressUpListView.h"
 #include "scenes/dressup/SaveFaceView.h"
+#include "scenes/dressup/WardrobeListView.h"
 
 namespace lumo {
+
+// The girl's lists, by the value the tray asks for.
+enum class DRESS_UP_LIST : int {
+    TouFa = 1,
+    TouShi = 2,
+    XiangLian = 3,
+    ErHuan = 4,
+    QunZi = 5,
+    LianYiQun = 6,
+    WeiBa = 7,
+    ShouChi = 8,
+};
+
+// What each of her lists holds and what its icons write.
+std::span<const WardrobeListRow> girlDressUpRows();
 
 class DressUpToolView;
 
@@ -27,8 +42,8 @@ public:
     void onAddList(DRESS_UP_LIST list) { onAddList(static_cast<int>(list)); }
 
     // The list a tray button opens; null for another node.
-    [[nodiscard]] const DressUpListRow* rowOfButton(std::string_view button) const;
-    [[nodiscard]] DressUpListView* getListView() const { return list_; }
+    [[nodiscard]] const WardrobeListRow* rowOfButton(std::string_view button) const;
+    [[nodiscard]] WardrobeListView* getListView() const { return list_; }
     [[nodiscard]] DressUpToolView* getToolView() const { return tray_; }
 
     [[nodiscard]] const char* typeName() const override { return "DressUpView"; }
@@ -38,7 +53,7 @@ protected:
     [[nodiscard]] std::string_view layoutFile() const override;
 
 private:
-    DressUpListView* list_ = nullptr;  // child
+    WardrobeListView* list_ = nullptr;  // child
     DressUpToolView* tray_ = nullptr;  // child
 };
 

@@ -23,6 +23,8 @@ WardrobeListView* WardrobeListView::create(std::span<const WardrobeListRow> rows
 void WardrobeListView::onRun() {
     engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(kLayout),
                                                             ALIGNTYPE::BottomRight, SCALETYPE::FullY);
+    if (!ui)
+        return;
     setUINode(ui);
     addChild(ui);
 }
@@ -87,6 +89,7 @@ void WardrobeListView::onDropListEnded(engine::Touch* touch) {
     for (const auto& icon : getIcons())
         icon->onClickEffect(icon.get() == dragged);
     // Wherever the icon is dropped, its item goes on; the flight starts at the copy.
+    engine::RefPtr<LumoListIconView> keep(dragged);
     if (engine::Sprite* copy = getDropingView())
         copy->setVisible(false);
     dragged->onClick();

@@ -10,7 +10,6 @@
 #include "app/LumoScreenManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/dressup/DressUpListView.h"
 #include "scenes/dressup/DressUpToolView.h"
 #include "scenes/dressup/ShowView.h"
 #include "state/LumoData.h"
@@ -87,7 +86,7 @@ TEST_F(DressUpTest, EveryTrayButtonOpensItsListOfTheClearIconAndItsItemsEachTime
     DressUpView* screen = visit<DressUpView>(CURRENTSCENE::DressUp);
     ASSERT_NE(screen, nullptr);
     DressUpToolView* tray = screen->getToolView();
-    for (const DressUpListRow& row : girlDressUpRows()) {
+    for (const WardrobeListRow& row : girlDressUpRows()) {
         const std::string button(row.button);
         engine::Node* b = nullptr;
         for (const char* page : {"tool1", "tool2"}) {
