@@ -8,11 +8,11 @@
 namespace lumo::assets {
 
 inline constexpr std::string_view kStepEndCheer = "hecai.mp3";
-inline constexpr std::string_view kStepEndBalloons = "common/qiqiu{1..4}.png";
+inline constexpr std::string_view kStepEndBalloons = "stepend/qiu{1..4}.png";
 
 // Balloon k, 1 to 4.
 inline std::string balloonPicture(int k) {
-    return "common/qiqiu" + std::to_string(k) + ".png";
+    return "stepend/qiu" + std::to_string(k) + ".png";
 }
 
 inline constexpr std::string_view kStepEndFiles[] = {kStepEndCheer, kStepEndBalloons};
