@@ -380,7 +380,9 @@ wait 0.6
 drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
 wait 0.6
 tap @yanjing_guan
-wait 1
+wait 0.5
+drag @list/quyu @list/quyu:0,-300 0.4   # the list scrolled on to the later items
+wait 0.1
 tap @makeup_icon#5
 wait 0.5
 tap @yanjing_kai
@@ -394,7 +396,9 @@ wait 0.6
 drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
 wait 0.6
 tap @meimao2
-wait 1
+wait 0.5
+drag @list/quyu @list/quyu:0,-300 0.4   # the list scrolled on to the later items
+wait 0.1
 tap @makeup_icon#5
 wait 0.3
 down @meimao2
@@ -533,7 +537,9 @@ wait 5.5
 tap @wardrobe_icon#3
 wait 5.5
 tap @tool1/yifu
-wait 5.5
+wait 5.0
+drag @list/quyu @list/quyu:0,-300 0.4   # the list scrolled on to the later items
+wait 0.1
 tap @wardrobe_icon#5
 wait 5.5
 tap @tool1/weiba

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "app/LumoButtonLayer.h"
 #include "app/LumoDragonBonesManager.h"
 #include "app/LumoEffectLayer.h"
 #include "app/LumoMainLayer.h"
@@ -198,6 +201,68 @@ TEST_F(DressUpTest, AnIconDraggedOutOfTheListAndDroppedAnywherePutsTheItemOnFrom
         EXPECT_TRUE(item->isVisible());
     }
 }
+
+// The item list rests between the button bar's next arrow and the tray at every window
+// shape: the clear icon leading each list is in full sight, at least 80 design units a
+// side, and a tap at its corner nearest the arrow takes the item off instead of going on.
+class DressUpListPlaceTest : public DressUpTest,
+                             public testing::WithParamInterface<engine::Size> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        director()->setFrameSize(GetParam());
+        srand48(5);
+        launch();
+    }
+    // A node's box in window coordinates (y up).
+    static engine::Rect worldBox(const engine::Node* n) {
+        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
+        const engine::Vec2 b = n->convertToWorldSpace(
+            {n->getContentSize().width, n->getContentSize().height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+};
+
+TEST_P(DressUpListPlaceTest, TheClearIconRestsInFullSightBelowTheNextArrow) {
+    DressUpView* screen = visit<DressUpView>(CURRENTSCENE::DressUp);
+    ASSERT_NE(screen, nullptr);
+    data()->setErHuan(3);
+    screen->onAddList(DRESS_UP_LIST::ErHuan);
+    advance(1.0);  // slid in, run back to the first icon
+    LumoListIconView* clear = icon(screen, 0);
+    ASSERT_NE(clear, nullptr);
+    engine::Node* next = LumoButtonLayer::getInstance()
+                             ->getChildByName("mainbtn_next_menu")
+                             ->getChildByName("mainbtn_next");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->isVisible());
+    const engine::Size win = GetParam();
+    const engine::Rect box = worldBox(clear);
+    const engine::Rect arrow = worldBox(next);
+    const engine::Rect area = worldBox(screen->getListView()->getUINode()->getChildByName("quyu"));
+    EXPECT_FALSE(box.intersectsRect(arrow)) << "the clear icon lies under the next arrow";
+    EXPECT_GE(box.minX(), area.minX());
+    EXPECT_LE(box.maxX(), std::min(area.maxX(), win.width));
+    EXPECT_GE(box.minY(), area.minY());
+    EXPECT_LE(box.maxY(), area.maxY()) << "cut off at the list's top";
+    const float small = LumoScreenManager::getScreenSmallScale();
+    EXPECT_GE(box.size.width, 80 * small);
+    EXPECT_GE(box.size.height, 80 * small);
+
+    const engine::Vec2 corner(box.minX() + 0.85f * box.size.width,
+                              box.minY() + 0.9f * box.size.height);
+    fingers().touchBegan(corner);
+    fingers().touchEnded(corner);
+    EXPECT_EQ(data()->getErHuan(), 0);
+    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), static_cast<int>(CURRENTSCENE::DressUp));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, DressUpListPlaceTest,
+                         testing::Values(engine::Size(768, 1024), engine::Size(540, 960)),
+                         [](const testing::TestParamInfo<engine::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 class ShowTest : public DressUpTest {
 protected:
