@@ -381,7 +381,7 @@ drag @makeup_ui/bg @makeup_ui/bg:-300,0 0.3
 wait 0.6
 tap @yanjing_guan
 wait 0.5
-drag @list/quyu @list/quyu:0,-300 0.4   # the list scrolled on to the later items
+drag @list/quyu @list/quyu:0,-220 0.4   # the list scrolled on to the later items
 wait 0.1
 tap @makeup_icon#5
 wait 0.5
@@ -397,7 +397,7 @@ drag @makeup_ui/bg @makeup_ui/bg:300,0 0.3
 wait 0.6
 tap @meimao2
 wait 0.5
-drag @list/quyu @list/quyu:0,-300 0.4   # the list scrolled on to the later items
+drag @list/quyu @list/quyu:0,-220 0.4   # the list scrolled on to the later items
 wait 0.1
 tap @makeup_icon#5
 wait 0.3
@@ -484,7 +484,9 @@ wait 0.5
 drag @prince_makeup_ui/bg @prince_makeup_ui/bg:-300,0 0.3
 wait 0.6
 tap @meimao2
-wait 5.5
+wait 5.0
+drag @list/quyu @list/quyu:0,-220 0.4   # the list scrolled on to the later items
+wait 0.1
 tap @makeup_icon#5
 wait 5.5
 down @meimao2
@@ -512,7 +514,9 @@ wait 0.5
 drag @prince_makeup_ui/bg @prince_makeup_ui/bg:-300,0 0.3
 wait 0.6
 tap @yanjing_guan
-wait 5.5
+wait 5.0
+drag @list/quyu @list/quyu:0,-220 0.4   # the list scrolled on to the later items
+wait 0.1
 tap @makeup_icon#5
 wait 1
 tap @yanjing_kai
