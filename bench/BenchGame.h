@@ -67,4 +67,27 @@ inline void endGame() {
     engine::FileUtils::getInstance().reset();
 }
 
+// The middle of a node's content in window pixels.
+inline engine::Vec2 centreOf(const engine::Node* n) {
+    const engine::Size& s = n->getContentSize();
+    return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+// Lifts a tray's tool (120 pixels up from its middle) and sweeps from `from` to `to` (window
+// points), a move a frame; `release`: let go and let the tool fly back.
+inline void sweep(engine::Node* tool, engine::Vec2 from, engine::Vec2 to, bool release) {
+    auto& fingers = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 start = centreOf(tool);
+    fingers.touchBegan(start);
+    fingers.touchMoved(start + engine::Vec2(0, 120));
+    for (int i = 0; i <= 12; ++i) {
+        play(1.0 / 60);
+        fingers.touchMoved(from + (to - from) * (static_cast<float>(i) / 12));
+    }
+    if (release) {
+        fingers.touchEnded(to);
+        play(0.5);
+    }
+}
+
 }  // namespace bench

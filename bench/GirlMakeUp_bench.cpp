@@ -19,11 +19,6 @@
 
 namespace {
 
-engine::Vec2 centreOf(const engine::Node* n) {
-    const engine::Size& s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
 lumo::MakeUpView* openMakeUp(benchmark::State& state) {
     srand48(1);
     if (!bench::launchGame(state, 5, {static_cast<float>(state.range(0)),
@@ -49,35 +44,20 @@ engine::Node* toolOn(lumo::MakeUpView* screen, int page, const char* name, int t
     return nullptr;
 }
 
-// Lifts the tool and sweeps from `from` to `to`, a move a frame; `release`: let go.
-void sweep(engine::Node* tool, engine::Vec2 from, engine::Vec2 to, bool release) {
-    auto& fingers = engine::Director::getInstance()->getEventDispatcher();
-    const engine::Vec2 start = centreOf(tool);
-    fingers.touchBegan(start);
-    fingers.touchMoved(start + engine::Vec2(0, 120));
-    for (int i = 0; i <= 12; ++i) {
-        bench::play(1.0 / 60);
-        fingers.touchMoved(from + (to - from) * (static_cast<float>(i) / 12));
-    }
-    if (release) {
-        fingers.touchEnded(to);
-        bench::play(0.5);
-    }
-}
 
 void BM_Screen_GirlMakeUp(benchmark::State& state) {
     lumo::MakeUpView* screen = openMakeUp(state);
     if (!screen)
         return;
     const float s = lumo::LumoScreenManager::getScreenSmallScale();
-    const engine::Vec2 eyes = centreOf(screen->getFaceLayer("yanjing"));
+    const engine::Vec2 eyes = bench::centreOf(screen->getFaceLayer("yanjing"));
     auto at = [&](float x, float y) { return eyes + engine::Vec2(x, y) * s; };
-    sweep(toolOn(screen, 7, "saihong", 2), at(-84, -119 + 70), at(128, -119 + 70), true);
-    sweep(toolOn(screen, 9, "kouhong", 4), at(4, -183 + 70), at(74, -183 + 70), true);
+    bench::sweep(toolOn(screen, 7, "saihong", 2), at(-84, -119 + 70), at(128, -119 + 70), true);
+    bench::sweep(toolOn(screen, 9, "kouhong", 4), at(4, -183 + 70), at(74, -183 + 70), true);
     engine::Node* pencil = toolOn(screen, 2, "meimao2");
     // The pencil's tip (its upper left corner) sweeps over her brows; the list it opened
     // slides in meanwhile.
-    sweep(pencil, at(-35, -7 + 70), at(185, -7 + 70), false);
+    bench::sweep(pencil, at(-35, -7 + 70), at(185, -7 + 70), false);
     auto& fingers = engine::Director::getInstance()->getEventDispatcher();
     state.counters["dragging"] = screen->getToolView()->getDropingView() != nullptr;
     int i = 0;
@@ -97,8 +77,8 @@ void BM_Face_Capture(benchmark::State& state) {
     if (!screen)
         return;
     const float s = lumo::LumoScreenManager::getScreenSmallScale();
-    const engine::Vec2 eyes = centreOf(screen->getFaceLayer("yanjing"));
-    sweep(toolOn(screen, 9, "kouhong", 3), eyes + engine::Vec2(4, -113) * s,
+    const engine::Vec2 eyes = bench::centreOf(screen->getFaceLayer("yanjing"));
+    bench::sweep(toolOn(screen, 9, "kouhong", 3), eyes + engine::Vec2(4, -113) * s,
           eyes + engine::Vec2(74, -113) * s, true);
     for (auto _ : state) {
         screen->onSaveFace();

@@ -17,11 +17,6 @@
 
 namespace {
 
-engine::Vec2 centreOf(const engine::Node* n) {
-    const engine::Size& s = n->getContentSize();
-    return n->convertToWorldSpace({s.width / 2, s.height / 2});
-}
-
 engine::Node* toolOn(lumo::PrinceMakeUpView* screen, int page, const std::string& name) {
     lumo::MakeUpToolView* tray = screen->getToolView();
     tray->setCurrentPage(page);
@@ -30,22 +25,6 @@ engine::Node* toolOn(lumo::PrinceMakeUpView* screen, int page, const std::string
     return tray->getToolNode("tool" + std::to_string(page) + "/" + name);
 }
 
-// Lifts the tool and sweeps from `from` to `to` (window points), a move a frame; `release`:
-// let go.
-void sweep(engine::Node* tool, engine::Vec2 from, engine::Vec2 to, bool release) {
-    auto& fingers = engine::Director::getInstance()->getEventDispatcher();
-    const engine::Vec2 start = centreOf(tool);
-    fingers.touchBegan(start);
-    fingers.touchMoved(start + engine::Vec2(0, 120));
-    for (int i = 0; i <= 12; ++i) {
-        bench::play(1.0 / 60);
-        fingers.touchMoved(from + (to - from) * (static_cast<float>(i) / 12));
-    }
-    if (release) {
-        fingers.touchEnded(to);
-        bench::play(0.5);
-    }
-}
 
 void BM_Screen_PrinceMakeUp(benchmark::State& state) {
     srand48(1);
@@ -67,11 +46,11 @@ void BM_Screen_PrinceMakeUp(benchmark::State& state) {
     // Offsets from the middle of his face in design units (y up): the tip of a pencil or
     // brush is the copy's upper left corner, 75 units left of and above the finger.
     const float s = lumo::LumoScreenManager::getScreenSmallScale();
-    const engine::Vec2 face = centreOf(screen->findUINode("face"));
+    const engine::Vec2 face = bench::centreOf(screen->findUINode("face"));
     auto at = [&](float x, float y) { return face + engine::Vec2(x, y) * s; };
-    sweep(toolOn(screen, 3, "jiemao2"), at(-40, -57), at(190, -57), true);
+    bench::sweep(toolOn(screen, 3, "jiemao2"), at(-40, -57), at(190, -57), true);
     engine::Node* pencil = toolOn(screen, 2, "meimao2");
-    sweep(pencil, at(-35, 11), at(185, 11), false);
+    bench::sweep(pencil, at(-35, 11), at(185, 11), false);
     auto& fingers = engine::Director::getInstance()->getEventDispatcher();
     state.counters["dragging"] = screen->getToolView()->getDropingView() != nullptr;
     state.counters["list"] = screen->getListView()->isVisible();

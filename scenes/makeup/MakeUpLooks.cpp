@@ -53,9 +53,9 @@ constexpr MakeUpRow kRows[] = {
      "toufa"},
 };
 
-const MakeUpSkin kSkins[] = {
-    {"fendiping", "fendi", a::kMakeUpFoundationParticles, {0.3f, 0.73f}, 40.f},
-    {"geliping", "geli", a::kMakeUpPrimerParticles, {0.5f, 0.5f}, std::nullopt},
+constexpr MakeUpSkin kSkins[] = {
+    kMakeUpFoundation,
+    kMakeUpPrimer,
     {"ccping", "cc", a::kMakeUpCreamParticles, {0.5f, 0.5f}, std::nullopt},
 };
 

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "scenes/makeup/MakeUpAssets.h"
 #include "scenes/makeup/MakeUpRows.h"
 
 namespace lumo {
@@ -33,6 +34,13 @@ constexpr bool operator==(MAKE_UP_LIST list, int value) {
 }
 
 inline constexpr int kMakeUpPages = 10;
+
+// The foundation and the primer, the same on the prince's tray (his cream differs).
+inline constexpr MakeUpSkin kMakeUpFoundation{"fendiping", "fendi",
+                                              assets::kMakeUpFoundationParticles, {0.3f, 0.73f},
+                                              40.f};
+inline constexpr MakeUpSkin kMakeUpPrimer{"geliping", "geli", assets::kMakeUpPrimerParticles,
+                                          {0.5f, 0.5f}, std::nullopt};
 
 std::span<const MakeUpRow> girlMakeUpRows();
 const MakeUpTray& girlMakeUpTray();

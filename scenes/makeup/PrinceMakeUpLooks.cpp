@@ -1,6 +1,6 @@
 #include "scenes/makeup/PrinceMakeUpLooks.h"
 
-#include "scenes/makeup/MakeUpAssets.h"
+#include "scenes/makeup/MakeUpLooks.h"
 #include "scenes/makeup/PrinceMakeUpAssets.h"
 
 namespace lumo {
@@ -48,9 +48,9 @@ constexpr MakeUpRow kRows[] = {
 };
 
 // His cream sparkles with its own particles.
-const MakeUpSkin kSkins[] = {
-    {"fendiping", "fendi", a::kMakeUpFoundationParticles, {0.3f, 0.73f}, 40.f},
-    {"geliping", "geli", a::kMakeUpPrimerParticles, {0.5f, 0.5f}, std::nullopt},
+constexpr MakeUpSkin kSkins[] = {
+    kMakeUpFoundation,
+    kMakeUpPrimer,
     {"ccping", "cc", a::kPrinceCreamParticles, {0.5f, 0.5f}, std::nullopt},
 };
 

@@ -12,7 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "framework/MoveToolView.h"
-#include "screens/KeepsakeTest.h"
+#include "support/GatedStepTest.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 #include "state/TrophyManager.h"
@@ -22,7 +22,7 @@ namespace {
 using namespace lumo;
 using Op = engine::RecordingAudio::Op;
 
-class PrinceDressUpTest : public testing_support::KeepsakeTest {
+class PrinceDressUpTest : public testing_support::GatedStepTest {
 protected:
     PrinceDressUpView* visit() {
         LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::PrinceDressUp, false);
@@ -30,17 +30,7 @@ protected:
         EXPECT_NE(screen_, nullptr);
         return screen_;
     }
-    static void setStep(int id, bool bought, bool open) {
-        for (MapRecord& r : MapManager::getInstance()->records()) {
-            if (r.id == id) {
-                r.buyOpen = bought;
-                r.open = open;
-            }
-        }
-    }
-    MiniStoreView* gate() const {
-        return dynamic_cast<MiniStoreView*>(screen_->getChildByName(MiniStoreView::kViewName));
-    }
+    MiniStoreView* gate() const { return gateOn(screen_); }
     engine::Node* button(const std::string& name) const {
         return screen_->getToolView()->getToolNode("tool1/" + name);
     }
@@ -81,31 +71,9 @@ TEST_F(PrinceDressUpTest, ABoughtStepOpensTrophySixAndMapStepSevenWithoutAGate) 
 }
 
 TEST_F(PrinceDressUpTest, PayingTheGateOpensTheStepAtOnceAndCheersASecondLater) {
-    setStep(6, false, true);
-    setStep(7, false, false);
-    for (TrophyRecord& t : TrophyManager::getInstance()->records())
-        t.open = false;
+    leaveStepUnbought(6, 7);
     visit();
-    MiniStoreView* g = gate();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->getCoinNum(), 100);
-    EXPECT_EQ(g->getVideoNum(), 9);
-    EXPECT_FALSE(MapManager::getInstance()->getMap(7).open) << "nothing opens under the gate";
-    EXPECT_FALSE(TrophyManager::getInstance()->getTrophy(6).open);
-
-    data()->setRewardVideoStepNum(8);
-    g->onRewardVideoCloseCallBack();  // the ninth video
-    advance(MiniStoreView::kVideoDelay + 0.05);
-    EXPECT_TRUE(MapManager::getInstance()->getMap(6).buyOpen);
-    EXPECT_TRUE(MapManager::getInstance()->getMap(7).open);
-    EXPECT_TRUE(TrophyManager::getInstance()->getTrophy(6).open);
-    EXPECT_EQ(audio_->count(Op::PlayEffect, "lingling.mp3"), 0u);
-    advance(kGateCheerDelay);
-    EXPECT_EQ(audio_->count(Op::PlayEffect, "lingling.mp3"), 1u);
-    bool sparkle = false;
-    for (engine::Node* n : LumoEffectLayer::getInstance()->getChildren())
-        sparkle = sparkle || dynamic_cast<engine::ParticleSystem*>(n) != nullptr;
-    EXPECT_TRUE(sparkle);
+    expectLastVideoOpensStep(screen_, 6, 7, PrinceDressUpView::kTrophy, 9);
 }
 
 TEST_F(PrinceDressUpTest, TheTrayIsFiveButtonsWithoutPagesEachOpeningItsList) {

@@ -20,7 +20,7 @@
 #include "scenes/makeup/MakeUpListView.h"
 #include "scenes/makeup/MakeUpToolView.h"
 #include "scenes/makeup/PrinceMakeUpAssets.h"
-#include "screens/KeepsakeTest.h"
+#include "support/GatedStepTest.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 #include "state/TrophyManager.h"
@@ -31,7 +31,7 @@ using namespace lumo;
 using L = PRINCE_MAKE_UP_LIST;
 using Op = engine::RecordingAudio::Op;
 
-class PrinceMakeUpTest : public testing_support::KeepsakeTest {
+class PrinceMakeUpTest : public testing_support::GatedStepTest {
 protected:
     PrinceMakeUpView* visit() {
         LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::PrinceMakeUp, false);
@@ -45,17 +45,7 @@ protected:
         TrophyManager::getInstance()->setNewOpenTrophy(0);
         LumoScreenManager::getInstance()->changeScene(next, false);
     }
-    static void setStep(int id, bool bought, bool open) {
-        for (MapRecord& r : MapManager::getInstance()->records()) {
-            if (r.id == id) {
-                r.buyOpen = bought;
-                r.open = open;
-            }
-        }
-    }
-    MiniStoreView* gate() const {
-        return dynamic_cast<MiniStoreView*>(screen_->getChildByName(MiniStoreView::kViewName));
-    }
+    MiniStoreView* gate() const { return gateOn(screen_); }
     LumoData* data() const { return LumoData::getInstance(); }
     MakeUpToolView* tray() const { return screen_->getToolView(); }
     MakeUpListView* list() const { return screen_->getListView(); }
@@ -126,31 +116,9 @@ TEST_F(PrinceMakeUpTest, ABoughtStepOpensTrophyFiveAndMapStepSixWithoutAGate) {
 }
 
 TEST_F(PrinceMakeUpTest, PayingTheGateOpensTheStepAtOnceAndCheersASecondLater) {
-    setStep(5, false, true);
-    setStep(6, false, false);
-    for (TrophyRecord& t : TrophyManager::getInstance()->records())
-        t.open = false;
+    leaveStepUnbought(5, 6);
     visit();
-    MiniStoreView* g = gate();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->getCoinNum(), 100);
-    EXPECT_EQ(g->getVideoNum(), 6);
-    EXPECT_FALSE(MapManager::getInstance()->getMap(6).open) << "nothing opens under the gate";
-    EXPECT_FALSE(TrophyManager::getInstance()->getTrophy(5).open);
-
-    data()->setRewardVideoStepNum(5);
-    g->onRewardVideoCloseCallBack();  // the sixth video
-    advance(MiniStoreView::kVideoDelay + 0.05);
-    EXPECT_TRUE(MapManager::getInstance()->getMap(5).buyOpen);
-    EXPECT_TRUE(MapManager::getInstance()->getMap(6).open);
-    EXPECT_TRUE(TrophyManager::getInstance()->getTrophy(5).open);
-    EXPECT_EQ(audio_->count(Op::PlayEffect, "lingling.mp3"), 0u);
-    advance(kGateCheerDelay);
-    EXPECT_EQ(audio_->count(Op::PlayEffect, "lingling.mp3"), 1u);
-    bool sparkle = false;
-    for (engine::Node* n : LumoEffectLayer::getInstance()->getChildren())
-        sparkle = sparkle || dynamic_cast<engine::ParticleSystem*>(n) != nullptr;
-    EXPECT_TRUE(sparkle);
+    expectLastVideoOpensStep(screen_, 5, 6, PrinceMakeUpView::kTrophy, 6);
 }
 
 TEST_F(PrinceMakeUpTest, HeStartsWithEyesAndHairOneAtTheirContainersOriginWithoutSparkle) {
