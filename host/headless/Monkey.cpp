@@ -125,38 +125,48 @@ engine::Vec2 randomPointIn(const engine::Rect& r, double fx, double fy) {
 
 }  // namespace
 
-void Monkey::tap() {
+// Most touches go for something on screen, as children aim for what they see, and mostly
+// for the buttons and tools (anything smaller than a quarter of the window) over the
+// backgrounds; half of those for what is drawn in front (an open dialog's buttons before
+// the screen under its grey layer). The rest land anywhere.
+engine::Vec2 Monkey::aimedPoint() {
     auto* director = engine::Director::getInstance();
     const engine::Size size = director->getFrameSize();
     const engine::Rect window(0, 0, size.width, size.height);
     engine::Vec2 at = randomPointIn(window, uniform(0, 1), uniform(0, 1));
-    // Most taps go for something on screen, as children aim for what they see, and mostly
-    // for the buttons and tools (anything smaller than a quarter of the window) over the
-    // backgrounds.
-    if (uniform(0, 1) < 0.7) {
-        std::vector<engine::Node*> nodes;
-        if (engine::Scene* scene = director->getRunningScene())
-            shownNodes(scene, nodes);
-        if (uniform(0, 1) < 0.8) {
-            const float quarter = size.width * size.height / 4;
-            std::vector<engine::Node*> small;
-            for (engine::Node* n : nodes) {
-                const engine::Rect b = windowBounds(n);
-                if (b.size.width * b.size.height < quarter && window.intersectsRect(b))
-                    small.push_back(n);
-            }
-            if (!small.empty())
-                nodes.swap(small);
+    if (uniform(0, 1) >= 0.7)
+        return at;
+    std::vector<engine::Node*> nodes;
+    if (engine::Scene* scene = director->getRunningScene())
+        shownNodes(scene, nodes);
+    if (uniform(0, 1) < 0.8) {
+        const float quarter = size.width * size.height / 4;
+        std::vector<engine::Node*> small;
+        for (engine::Node* n : nodes) {
+            const engine::Rect b = windowBounds(n);
+            if (b.size.width * b.size.height < quarter && window.intersectsRect(b))
+                small.push_back(n);
         }
-        if (!nodes.empty()) {
-            const engine::Rect b = windowBounds(
-                nodes[static_cast<size_t>(below(static_cast<long long>(nodes.size())))]);
-            const engine::Vec2 c = randomPointIn(b, uniform(0.3, 0.7), uniform(0.3, 0.7));
-            if (window.containsPoint(c))
-                at = c;
-        }
+        if (!small.empty())
+            nodes.swap(small);
     }
-    auto& input = director->getEventDispatcher();
+    if (nodes.empty())
+        return at;
+    // Nodes come in drawing order: the square of a uniform number leans to the last drawn.
+    const long long n = static_cast<long long>(nodes.size());
+    long long pick = below(n);
+    if (uniform(0, 1) < 0.5) {
+        const double u = uniform(0, 1);
+        pick = std::min(n - 1, n - 1 - static_cast<long long>(u * u * static_cast<double>(n)));
+    }
+    const engine::Rect b = windowBounds(nodes[static_cast<size_t>(pick)]);
+    const engine::Vec2 c = randomPointIn(b, uniform(0.3, 0.7), uniform(0.3, 0.7));
+    return window.containsPoint(c) ? c : at;
+}
+
+void Monkey::tap() {
+    const engine::Vec2 at = aimedPoint();
+    auto& input = engine::Director::getInstance()->getEventDispatcher();
     input.touchBegan(at);
     const long long hold = below(6);
     for (long long i = 0; i < hold; ++i)
@@ -165,11 +175,12 @@ void Monkey::tap() {
     ++report_.taps;
 }
 
+// A drag starts where a tap would (a tool, an icon) and ends anywhere: tools go onto the
+// character, icons onto the screen, and swipes page the trays.
 void Monkey::drag() {
     auto* director = engine::Director::getInstance();
     const engine::Size size = director->getFrameSize();
-    const engine::Vec2 from(static_cast<float>(uniform(0, size.width)),
-                            static_cast<float>(uniform(0, size.height)));
+    const engine::Vec2 from = aimedPoint();
     const engine::Vec2 to(static_cast<float>(uniform(0, size.width)),
                           static_cast<float>(uniform(0, size.height)));
     const long long n = std::max(1LL, std::llround(uniform(0.08, 1.5) * 60.0));

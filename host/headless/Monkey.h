@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Geometry.h"
+
 namespace lumo::host {
 
 class Session;
@@ -45,6 +47,7 @@ private:
     void frame();
     void noteScreen();
     void noteViews();
+    engine::Vec2 aimedPoint();
     void tap();
     void drag();
     void longPress();

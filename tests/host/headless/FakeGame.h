@@ -40,6 +40,8 @@ public:
         touch->setSwallowTouches(true);
         touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
             pressed_ = hit(t->getLocation());
+            ++touchesBegan;
+            touchesOnButtons += pressed_ != nullptr;
             return pressed_ != nullptr;
         };
         touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
@@ -95,6 +97,7 @@ public:
     }
 
     std::vector<engine::Vec2> moves;  // window points of every move the game got
+    int touchesBegan = 0, touchesOnButtons = 0;
     int videosClosed = 0;
 
 private:

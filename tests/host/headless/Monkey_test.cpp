@@ -11,18 +11,27 @@
 namespace lumo::host {
 namespace {
 
-MonkeyReport runOnce(long long seed, long long events) {
+// Touches the fake game got, and how many of them began on one of its buttons.
+struct Touches {
+    int began = 0, onButtons = 0;
+};
+
+MonkeyReport runOnce(long long seed, long long events, Touches* touches = nullptr) {
     ::srand48(seed);
     SessionOptions o;
     o.mode = HostMode::Monkey;
     o.cacheDir = std::filesystem::temp_directory_path() / "lumo-monkey-test";
     o.picturesDir = o.cacheDir;
     o.paintEveryFrame = false;
-    Session session(o, std::make_unique<testing::FakeGame>());
+    auto game = std::make_unique<testing::FakeGame>();
+    testing::FakeGame* fake = game.get();
+    Session session(o, std::move(game));
     std::string error;
     EXPECT_TRUE(session.launch(error)) << error;
     Monkey monkey(session, {events, seed});
     MonkeyReport r = monkey.run();
+    if (touches)
+        *touches = {fake->touchesBegan, fake->touchesOnButtons};
     // The monkey closes prompts the way a player would: it never confirms the exit.
     EXPECT_FALSE(session.standIn().quitRequested());
     return r;
@@ -43,6 +52,16 @@ TEST(Monkey, AnotherSeedGivesAnotherRun) {
     const MonkeyReport a = runOnce(7, 150);
     const MonkeyReport c = runOnce(8, 150);
     EXPECT_NE(a.frames, c.frames);
+}
+
+// The fake's three buttons cover a few hundredths of the window: touches landing anywhere
+// would hit them about that often. Taps and drags go for them.
+TEST(Monkey, TouchesGoForTheButtonsOnScreen) {
+    Touches t;
+    runOnce(3, 300, &t);
+    ASSERT_GT(t.began, 100);
+    EXPECT_GT(t.onButtons * 5, t.began * 2)
+        << t.onButtons << " of " << t.began << " touches on a button";
 }
 
 TEST(Monkey, TheReportNamesEventsScreensAndFrames) {
