@@ -18,6 +18,21 @@ public:
     static constexpr float kPageMoveTime = 0.2f;  // seconds per page
     static constexpr int kPageMoveTag = 0x7061;  // the action that moves the pages
 
+    // Finishes the create() of a paged tray: horizontal, on page 1, lifting a tool the way
+    // `dropType` says; then as engine::finishCreate. Called inside a tray's own create(),
+    // which reaches its protected constructor:
+    //     return finishPagedTray(new (std::nothrow) MaskToolView());
+    template <class Tray>
+    static Tray* finishPagedTray(Tray* tray, TOOL_DROP_TYPE dropType = TOOL_DROP_TYPE::Distance) {
+        if (tray) {
+            tray->setIsVertical(false);
+            tray->setDropType(dropType);
+            tray->setCurrentPage(1);
+            tray->setLastPage(1);
+        }
+        return engine::finishCreate(tray);
+    }
+
     // Called whenever the shown page has changed (and only then).
     virtual void onDecodePage() {}
     virtual int getMaxPage() const { return maxPage_; }

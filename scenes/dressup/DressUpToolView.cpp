@@ -9,14 +9,7 @@
 namespace lumo {
 
 DressUpToolView* DressUpToolView::create() {
-    auto* tray = new (std::nothrow) DressUpToolView();
-    if (tray) {
-        tray->setIsVertical(false);
-        tray->setDropType(TOOL_DROP_TYPE::Never);
-        tray->setCurrentPage(1);
-        tray->setLastPage(1);
-    }
-    return engine::finishCreate(tray);
+    return finishPagedTray(new (std::nothrow) DressUpToolView(), TOOL_DROP_TYPE::Never);
 }
 
 void DressUpToolView::onRun() {

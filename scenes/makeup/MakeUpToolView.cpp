@@ -24,14 +24,7 @@ constexpr std::string_view kBoxOpen = "_kai";
 }  // namespace
 
 MakeUpToolView* MakeUpToolView::create(const MakeUpTray& tray) {
-    auto* view = new (std::nothrow) MakeUpToolView(tray);
-    if (view) {
-        view->setIsVertical(false);
-        view->setDropType(TOOL_DROP_TYPE::Distance);
-        view->setCurrentPage(1);
-        view->setLastPage(1);
-    }
-    return engine::finishCreate(view);
+    return finishPagedTray(new (std::nothrow) MakeUpToolView(tray));
 }
 
 MakeUpBaseView* MakeUpToolView::screen() const {

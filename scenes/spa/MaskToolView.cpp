@@ -49,14 +49,7 @@ ToolDef showerHead(const char* name, int use) {
 }  // namespace
 
 MaskToolView* MaskToolView::create() {
-    MaskToolView* tray = new (std::nothrow) MaskToolView();
-    if (tray) {
-        tray->setIsVertical(false);
-        tray->setDropType(TOOL_DROP_TYPE::Distance);
-        tray->setCurrentPage(1);
-        tray->setLastPage(1);
-    }
-    return engine::finishCreate(tray);
+    return finishPagedTray(new (std::nothrow) MaskToolView());
 }
 
 MaskView* MaskToolView::scene() const {

@@ -60,14 +60,7 @@ const PrinceMaskToolView::ShaveStep& PrinceMaskToolView::stepOf(Shave step) {
 }
 
 PrinceMaskToolView* PrinceMaskToolView::create() {
-    PrinceMaskToolView* tray = new (std::nothrow) PrinceMaskToolView();
-    if (tray) {
-        tray->setIsVertical(false);
-        tray->setDropType(TOOL_DROP_TYPE::Distance);
-        tray->setCurrentPage(1);
-        tray->setLastPage(1);
-    }
-    return engine::finishCreate(tray);
+    return finishPagedTray(new (std::nothrow) PrinceMaskToolView());
 }
 
 PrinceMaskView* PrinceMaskToolView::scene() const {
