@@ -31,7 +31,6 @@ enum class PRINCE_MAKE_UP_LIST : int {
 using PrinceMakeUpRow = MakeUpRow;
 
 inline constexpr int kPrinceClearValue = 1;  // what every clear icon writes
-inline constexpr int kPrinceBrushRadius = kMakeUpBrushRadius;
 
 std::span<const PrinceMakeUpRow> princeMakeUpRows();
 // His four-page tray: skin products, brow pencils, lash brushes, the eye box and hair.
