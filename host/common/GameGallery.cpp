@@ -24,6 +24,8 @@
 #include "minigames/DaDiShuView.h"
 #include "minigames/JieShuiGuoView.h"
 #include "minigames/RongPingZiView.h"
+#include "scenes/spa/MaskToolView.h"
+#include "scenes/spa/StepEndView.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 
@@ -38,6 +40,8 @@ constexpr CURRENTSCENE kLockedItemsScreen = CURRENTSCENE::MakeUp;
 constexpr float kGateSettleSeconds = 4.0f;
 // A coin game is played a moment before it is paused or ends, then its panel settles.
 constexpr float kCoinGamePlaySeconds = 1.5f;
+// The first four balloons halfway up, the second four just setting off.
+constexpr float kStepEndSettleSeconds = 1.2f;
 constexpr float kCoinGameSettleSeconds = kCoinGamePlaySeconds + 1.5f;
 
 // The finger goes down and up on the node's middle, in the same frame.
@@ -74,6 +78,23 @@ View* frontView() {
             found = v;
     }
     return found;
+}
+
+// The first view of that class in the running scene.
+template <class View>
+View* findView() {
+    std::vector<engine::Node*> stack;
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        stack.push_back(scene);
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (auto* v = dynamic_cast<View*>(n))
+            return v;
+        for (engine::Node* c : n->getChildren())
+            stack.push_back(c);
+    }
+    return nullptr;
 }
 
 void goTo(CURRENTSCENE screen) {
@@ -169,6 +190,19 @@ const std::vector<State>& states() {
                  goTo(CURRENTSCENE::Map);
                  LumoLockManager::getInstance()->onClickNodeLock(nullptr);
                  return frontView<VideoFailView>() != nullptr;
+             }},
+            // The girl's spa done: the balloons rise over it and the next button sparkles,
+            // as her tray shows it when the last tool has been used.
+            {{"popup-step-end", kStepEndSettleSeconds},
+             [] {
+                 goTo(CURRENTSCENE::Mask);
+                 auto* tray = findView<MaskToolView>();
+                 LumoButtonLayer* bar = LumoButtonLayer::getInstance();
+                 if (!tray || !bar)
+                     return false;
+                 tray->addChild(StepEndView::create());
+                 bar->onNextVisible(true);
+                 return true;
              }},
             // The settings button tapped on the map: the fanned-out panel.
             {{"panel-settings-open"},
