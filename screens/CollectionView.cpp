@@ -132,10 +132,12 @@ void CollectionView::zoomIn(engine::Sprite* card) {
     const engine::Size win = engine::Director::getInstance()->getFrameSize();
     engine::Sprite* dim = engine::Sprite::create(std::string(assets::kGrayLayerPicture));
     const engine::Size pic = dim->getContentSize();
-    if (pic.width > 0 && pic.height > 0) {
-        dim->setScale(2 * win.width / pic.width * ui->getScaleX(),
-                      2 * win.height / pic.height * ui->getScaleY());
-    }
+    // Twice the window in window pixels: the layout's own scale is taken out again, so the
+    // whole page is dimmed at every window size, small windows too.
+    const float sx = ui->getScaleX();
+    const float sy = ui->getScaleY();
+    if (pic.width > 0 && pic.height > 0 && sx > 0 && sy > 0)
+        dim->setScale(2 * win.width / pic.width / sx, 2 * win.height / pic.height / sy);
     dim->setPosition(kDimPlace);
     ui->addChild(dim, 0, kDimName);
 

@@ -3,8 +3,10 @@
 #include "host/common/GameGallery.h"
 
 #include <functional>
+#include <optional>
 
 #include "app/LumoButtonLayer.h"
+#include "engine/ui/MenuItem.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
 #include "app/GameViews.h"
@@ -26,6 +28,8 @@
 #include "minigames/RongPingZiView.h"
 #include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/StepEndView.h"
+#include "screens/CollectionView.h"
+#include "state/CollectionManager.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 
@@ -40,6 +44,9 @@ constexpr CURRENTSCENE kLockedItemsScreen = CURRENTSCENE::MakeUp;
 constexpr float kGateSettleSeconds = 4.0f;
 // A coin game is played a moment before it is paused or ends, then its panel settles.
 constexpr float kCoinGamePlaySeconds = 1.5f;
+// The album's found cards, and the one tapped to zoom.
+constexpr int kFoundCards[] = {1, 6, 11};
+constexpr int kZoomedCard = 6;
 // The first four balloons halfway up, the second four just setting off.
 constexpr float kStepEndSettleSeconds = 1.2f;
 constexpr float kCoinGameSettleSeconds = kCoinGamePlaySeconds + 1.5f;
@@ -56,11 +63,14 @@ bool tapNode(const engine::Node* node) {
     return true;
 }
 
-engine::Node* findShown(const std::string& name) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene)
+// The first shown node of that name (and tag) under `root` (the running scene when null).
+engine::Node* findShown(const std::string& name, engine::Node* root = nullptr,
+                        std::optional<int> tag = std::nullopt) {
+    if (!root)
+        root = engine::Director::getInstance()->getRunningScene();
+    if (!root)
         return nullptr;
-    for (engine::Node* n : findNodes(scene, {PathStep{name, std::nullopt}})) {
+    for (engine::Node* n : findNodes(root, {PathStep{name, tag}})) {
         if (isShown(n))
             return n;
     }
@@ -128,6 +138,21 @@ bool pressBuy(int coins) {
         return false;
     BuyView* buy = frontView<BuyView>();
     return buy && tapNode(buy->getButton("buy"));
+}
+
+// The map with cards found (not stored), and the button bar's collect button pressed (the
+// bar's buttons are still flying to their places, so its handler is called).
+CollectionView* openAlbum() {
+    goTo(CURRENTSCENE::Map);
+    for (CollectRecord& card : CollectionManager::getInstance()->records()) {
+        for (int id : kFoundCards)
+            card.open = card.open || card.id == id;
+    }
+    LumoButtonLayer* bar = LumoButtonLayer::getInstance();
+    if (!bar || !bar->getCollectButton())
+        return nullptr;
+    bar->onCollect(bar->getCollectButton());
+    return frontView<CollectionView>();
 }
 
 // The coin game `number` started from the selection panel; after a moment of play (its
@@ -203,6 +228,14 @@ const std::vector<State>& states() {
                  tray->addChild(StepEndView::create());
                  bar->onNextVisible(true);
                  return true;
+             }},
+            // The album opened from the button bar with three cards found.
+            {{"view-CollectionView-cards-found"}, [] { return openAlbum() != nullptr; }},
+            // ... and the first of them tapped: it comes to the middle over a dimmed page.
+            {{"view-CollectionView-card-zoomed"},
+             [] {
+                 CollectionView* album = openAlbum();
+                 return album && tapNode(findShown("card", album, kZoomedCard));
              }},
             // The settings button tapped on the map: the fanned-out panel.
             {{"panel-settings-open"},

@@ -120,6 +120,29 @@ TEST_F(AlbumTest, WithNoCardFoundOnlyCloseWorks) {
     EXPECT_EQ(album_->getParent(), nullptr) << "the album closed itself";
 }
 
+// The dimming picture behind a zoomed card covers the whole window, whatever the layout's
+// scale: a small window (scale 0.5), a phone, a large tablet.
+TEST_F(AlbumTest, TheDimBehindAZoomedCardCoversTheWindowAtEverySize) {
+    find({1});
+    for (const engine::Size size : {engine::Size(384, 512), engine::Size(540, 960),
+                                    engine::Size(1536, 2048)}) {
+        director()->setFrameSize(size);
+        open();
+        tap(card(1));
+        engine::Node* dim = ui()->getChildByName("huiceng");
+        ASSERT_NE(dim, nullptr) << size.width;
+        const engine::Rect box = dim->getBoundingBox();
+        const engine::Vec2 low = ui()->convertToWorldSpace(box.origin);
+        const engine::Vec2 high = ui()->convertToWorldSpace(
+            {box.origin.x + box.size.width, box.origin.y + box.size.height});
+        EXPECT_LE(low.x, 0) << size.width;
+        EXPECT_LE(low.y, 0) << size.width;
+        EXPECT_GE(high.x, size.width) << size.width;
+        EXPECT_GE(high.y, size.height) << size.width;
+        album_->removeFromParent();
+    }
+}
+
 TEST_F(AlbumTest, AFoundCardZoomsAndAnyTapSendsItBackBeforeCloseWorks) {
     director()->setFrameSize(engine::Size(540, 960));
     find({3});
@@ -139,10 +162,11 @@ TEST_F(AlbumTest, AFoundCardZoomsAndAnyTapSendsItBackBeforeCloseWorks) {
     engine::Node* dim = ui()->getChildByName("huiceng");
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->getPosition(), engine::Vec2(340, 512));
-    // Twice the window over the 8-pixel picture, times the layout's scale (0.794 here).
+    // Twice the window over the 8-pixel picture, in window pixels: the layout's scale
+    // (0.794 here) taken out again.
     const float s = ui()->getScaleX();
-    EXPECT_FLOAT_EQ(dim->getScaleX(), 2 * 540.0f / 8 * s);
-    EXPECT_FLOAT_EQ(dim->getScaleY(), 2 * 960.0f / 8 * s);
+    EXPECT_FLOAT_EQ(dim->getScaleX(), 2 * 540.0f / 8 / s);
+    EXPECT_FLOAT_EQ(dim->getScaleY(), 2 * 960.0f / 8 / s);
     advance(0.5);
     EXPECT_EQ(zoomed->getPosition(), engine::Vec2(340, 440));
     EXPECT_FLOAT_EQ(zoomed->getScaleX(), 0.6f);
