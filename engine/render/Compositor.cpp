@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -12,8 +13,17 @@
 
 namespace engine {
 
+namespace {
+bool envFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::string(v) != "0";
+}
+}  // namespace
+
 Compositor::Compositor(int threads) {
     setThreadCount(threads);
+    incremental_ = !envFlag("LUMO_FULL_REPAINT");
+    check_ = envFlag("LUMO_CHECK_FRAMES");
 }
 
 Compositor::~Compositor() {
@@ -35,6 +45,15 @@ void Compositor::setThreadCount(int threads) {
     } else {
         pool_.reset();
     }
+}
+
+void Compositor::setIncremental(bool on) {
+    incremental_ = on;
+    record_.valid = false;
+}
+
+bool Compositor::lastPaintWasWhole() const {
+    return damage_.size() == 1 && damage_[0] == PixelBox{0, 0, width_, height_};
 }
 
 int Compositor::threadCount() const {
@@ -60,6 +79,7 @@ bool Compositor::ensureFrame(int width, int height) {
     if (frame_)
         pixman_image_unref(frame_);
     std::free(bits_);
+    record_.valid = false;  // a new buffer holds nothing of the frames before
     frame_ = img;
     bits_ = bits;
     width_ = width;
@@ -75,15 +95,31 @@ void Compositor::paint(Scene* scene, Size frameSize) {
     renderer.clear(clear_);
     if (scene)
         scene->visit(renderer, DrawState{});
-    renderer.flush();
+    if (incremental_) {
+        if (!renderer.flushChanges(record_, damage_, check_)) {
+            ++checkFailures_;
+            logError("render", "an incremental frame differs from the whole frame");
+        }
+    } else {
+        renderer.flush();
+        damage_ = {{0, 0, width_, height_}};
+    }
     lastDraws_ = renderer.drawCount();
-    lastStale_ = true;
+    // The straight-alpha copy is brought up to date where the frame changed, when asked for.
+    if (!lastStale_) {
+        if (lastPaintWasWhole() || unconverted_.size() + damage_.size() > 256) {
+            lastStale_ = true;
+            unconverted_.clear();
+        } else {
+            unconverted_.insert(unconverted_.end(), damage_.begin(), damage_.end());
+        }
+    }
 }
 
 const Image* Compositor::lastFrame() {
     if (!frame_)
         return nullptr;  // nothing painted yet
-    if (lastStale_ || !last_) {
+    if (lastStale_ || !last_ || last_->width_ != width_ || last_->height_ != height_) {
         if (!last_)
             last_ = Image::create();
         Image& img = *last_;
@@ -91,8 +127,17 @@ const Image* Compositor::lastFrame() {
         img.height_ = height_;
         img.data_.resize(static_cast<size_t>(width_) * height_ * 4);
         unpremultiplyARGB(bits_, img.data_.data(), static_cast<size_t>(width_) * height_);
-        lastStale_ = false;
+    } else {
+        for (const PixelBox& b : unconverted_) {
+            for (int y = b.y0; y < b.y1; ++y) {
+                const size_t first = static_cast<size_t>(y) * width_ + b.x0;
+                unpremultiplyARGB(bits_ + first, last_->data_.data() + first * 4,
+                                  static_cast<size_t>(b.x1 - b.x0));
+            }
+        }
     }
+    lastStale_ = false;
+    unconverted_.clear();
     return last_.get();
 }
 

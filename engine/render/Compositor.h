@@ -2,15 +2,22 @@
 // The frame painter: clears a frame buffer of the frame size, visits the running scene in
 // draw order through a Renderer and keeps the result as the last frame.
 //
+// Frames are drawn incrementally: only where the scene's drawing differs from the frame
+// before is the frame buffer redrawn (the same bytes as a full redraw). The environment
+// variable LUMO_FULL_REPAINT=1 turns that off (every frame drawn whole, for comparisons);
+// LUMO_CHECK_FRAMES=1 draws every frame a second time whole and logs any difference.
+//
 // Install it once with Compositor::install(); hosts read Director::getLastFrame().
 
 #include <pixman.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -42,6 +49,20 @@ public:
     // Draw calls of the last frame.
     [[nodiscard]] size_t lastDrawCount() const { return lastDraws_; }
 
+    // Incremental frames (on by default); off, every frame is drawn whole.
+    void setIncremental(bool on);
+    [[nodiscard]] bool isIncremental() const { return incremental_; }
+    // Draws each incremental frame whole a second time and compares (tests, checks).
+    void setCheckFrames(bool on) { check_ = on; }
+    // Incremental frames that differed from the whole frame since the check was turned on.
+    [[nodiscard]] size_t checkFailures() const { return checkFailures_; }
+    // The rectangles of the frame buffer the last paint changed (rows from the top, disjoint;
+    // empty when it changed nothing), and whether that was the whole frame.
+    [[nodiscard]] const std::vector<PixelBox>& lastDamage() const { return damage_; }
+    [[nodiscard]] bool lastPaintWasWhole() const;
+    // Forgets the last frame's drawing: the next frame is drawn whole.
+    void invalidate() { record_.valid = false; }
+
 private:
     bool ensureFrame(int width, int height);
 
@@ -52,7 +73,13 @@ private:
     std::unique_ptr<ThreadPool> pool_;
     RefPtr<Image> last_;
     bool lastStale_ = true;
+    std::vector<PixelBox> unconverted_;  // changed since last_ was made, when not stale
     size_t lastDraws_ = 0;
+    bool incremental_ = true;
+    bool check_ = false;
+    size_t checkFailures_ = 0;
+    Renderer::PassRecord record_;
+    std::vector<PixelBox> damage_;
 };
 
 }  // namespace engine

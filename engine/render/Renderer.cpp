@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/render/Resample.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ThreadPool.h"
 #include "engine/render/TransformCache.h"
@@ -110,8 +112,8 @@ Bounds linearBounds(const Placement& p, double w, double h) {
             *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
-// Sets on src the transform target -> source for: target = L * source.
-bool setInverse(pixman_image_t* src, const Placement& p) {
+// The transform target -> source for: target = L * source.
+bool inverseOf(const Placement& p, pixman_transform& t) {
     pixman_f_transform fwd;
     pixman_f_transform_init_identity(&fwd);
     fwd.m[0][0] = p.fa();
@@ -123,8 +125,13 @@ bool setInverse(pixman_image_t* src, const Placement& p) {
     pixman_f_transform inv;
     if (!pixman_f_transform_invert(&inv, &fwd))
         return false;
+    return pixman_transform_from_pixman_f_transform(&t, &inv);
+}
+
+// Sets that transform on src, with the bilinear filter.
+bool setInverse(pixman_image_t* src, const Placement& p) {
     pixman_transform t;
-    if (!pixman_transform_from_pixman_f_transform(&t, &inv))
+    if (!inverseOf(p, t))
         return false;
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -144,11 +151,51 @@ PixRef placedView(const Texture* tex, int rx, int ry, int rw, int rh, const Plac
 // Pictures larger than this are drawn straight from the texture instead of being cached.
 constexpr int64_t kMaxCachedPixels = 4 << 20;
 
+// Only pictures at least this large are looked at for opacity (the look costs a pass over
+// the pixels once per version; hiding what lies under a small picture saves little).
+constexpr int64_t kOpaqueCheckPixels = 4096;
+
+uint64_t pack(int32_t hi, int32_t lo) {
+    return (uint64_t(uint32_t(hi)) << 32) | uint32_t(lo);
+}
+
+uint64_t packColor(const pixman_color_t& c) {
+    return (uint64_t(c.alpha) << 48) | (uint64_t(c.red) << 32) | (uint64_t(c.green) << 16) |
+           c.blue;
+}
+
+// How a command makes its pixels; part of its signature.
+enum Path : uint64_t {
+    kClear = 1,
+    kCopy,       // straight from the texture, untransformed
+    kPlaced,     // straight from the texture through its transform
+    kCached,     // a transformed picture of the cache
+    kScratch,    // a tinted picture made for this draw only
+    kFill,       // a solid rectangle
+    kTriangles,  // a solid quadrilateral, as two triangles
+};
+
+// Damage is gathered on a grid of tiles this large, so that many small changes become a
+// few rectangles.
+constexpr int kTileW = 64;
+constexpr int kTileH = 32;
+
 }  // namespace
 
 struct Renderer::Command {
     enum class Kind { Composite, Clear, Triangles };
     Kind kind = Kind::Composite;
+    // What the command draws (words 0-7, 11) and where (8-10, set by record()): two
+    // commands with the same signature put the same pixels in the same place.
+    Signature sig;
+    IRect cover{0, 0, 0, 0};   // the part of dst whose pixels it replaces (opaque)
+    bool hidden = false;       // under later opaque commands: not carried out
+    std::vector<IRect> parts;  // when not empty: only these parts of dst show
+    // Rotated or skewed straight from the texture: drawn by compositeBilinear with this
+    // transform (target -> source) and opacity.
+    bool rotated = false;
+    pixman_transform_t inverse{};
+    uint8_t opacity = 255;
     pixman_op_t op = PIXMAN_OP_OVER;
     PixRef src;
     PixRef mask;
@@ -164,6 +211,8 @@ struct Renderer::Build {
     std::shared_ptr<TransformCache::Entry> entry;
     PixRef src;  // the texture rectangle, transform set
     PixRef mask;
+    bool rotated = false;  // untinted and rotated or skewed: made by compositeBilinear
+    pixman_transform_t inverse{};
 };
 
 Renderer::Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* pool)
@@ -183,6 +232,12 @@ void Renderer::clear(Color4B color) {
     cmd.clearColor = pixColor(mul255(color.r, color.a), mul255(color.g, color.a),
                               mul255(color.b, color.a), color.a);
     cmd.dst = {0, 0, width_, height_};
+    if (color.a == 255)
+        cmd.cover = cmd.dst;
+    cmd.sig.words[0] = kClear;
+    cmd.sig.words[7] = packColor(cmd.clearColor);
+    cmd.sig.words[8] = pack(0, 0);
+    cmd.sig.words[9] = pack(width_, height_);
     commands_.push_back(std::move(cmd));
 }
 
@@ -212,6 +267,13 @@ void Renderer::record(Command&& cmd) {
     cmd.srcX += clipped.x0 - d.x0;
     cmd.srcY += clipped.y0 - d.y0;
     cmd.dst = clipped;
+    const IRect& k = cmd.cover;
+    cmd.cover = {std::max(k.x0, clipped.x0), std::max(k.y0, clipped.y0), std::min(k.x1, clipped.x1),
+                 std::min(k.y1, clipped.y1)};
+    cmd.sig.words[0] |= (uint64_t(cmd.op) << 8) | (uint64_t(cmd.kind) << 32);
+    cmd.sig.words[8] = pack(clipped.x0, clipped.y0);
+    cmd.sig.words[9] = pack(clipped.x1, clipped.y1);
+    cmd.sig.words[10] = pack(cmd.srcX, cmd.srcY);
     commands_.push_back(std::move(cmd));
 }
 
@@ -249,6 +311,17 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     const pixman_op_t op = blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     const bool tinted = !(color == Color3B::white());
     PixRef opacityMask = opacity == 255 ? PixRef() : solid(0, 0, 0, opacity);
+    // Everything that decides the pixels but the place; each path adds its own word 0.
+    Signature what;
+    what.words[1] = tex->id();
+    what.words[2] = tex->version();
+    what.words[3] = pack(rx, ry);
+    what.words[4] = pack(rw, rh);
+    what.words[5] = pack(p.a, p.b);
+    what.words[6] = pack(p.c, p.d);
+    what.words[7] = (uint64_t(color.r) << 16) | (uint64_t(color.g) << 8) | color.b;
+    what.words[11] = pack(p.tx, p.ty);
+    const uint64_t opacityWord = uint64_t(opacity) << 16;
 
     // Untransformed and untinted: a straight copy at the rounded position.
     if (p.identity() && !tinted) {
@@ -259,6 +332,20 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
         cmd.srcX = rx;
         cmd.srcY = ry;
         cmd.dst = {p.tx, p.ty, p.tx + rw, p.ty + rh};
+        // An opaque picture drawn over replaces what is under it: the same bytes as a plain
+        // copy, which is much cheaper, and what is under it need not be drawn at all.
+        if (op == PIXMAN_OP_OVER && opacity == 255 &&
+            static_cast<int64_t>(rw) * rh >= kOpaqueCheckPixels) {
+            const Texture::PixelRect in = tex->opaqueInside(rx, ry, rw, rh);
+            if (!in.empty() && static_cast<int64_t>(in.w) * in.h >= kOpaqueCheckPixels) {
+                cmd.cover = {p.tx + in.x - rx, p.ty + in.y - ry, p.tx + in.x - rx + in.w,
+                             p.ty + in.y - ry + in.h};
+                if (in.w == rw && in.h == rh)
+                    cmd.op = PIXMAN_OP_SRC;
+            }
+        }
+        cmd.sig = what;
+        cmd.sig.words[0] = kCopy | opacityWord;
         record(std::move(cmd));
         return;
     }
@@ -316,6 +403,8 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             return nullptr;
         if (tinted)
             build.mask = solid(color.r, color.g, color.b, 255, true);
+        else
+            build.rotated = (p.b != 0 || p.c != 0) && inverseOf(p, build.inverse);
         pending_.push_back(std::move(build));
         return picture;
     };
@@ -335,6 +424,10 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             cmd.dst = full;
             cmd.srcX = bx0;
             cmd.srcY = by0;
+            cmd.sig = what;
+            cmd.sig.words[0] = kPlaced | opacityWord;
+            cmd.rotated = (p.b != 0 || p.c != 0) && inverseOf(p, cmd.inverse);
+            cmd.opacity = opacity;
             record(std::move(cmd));
             return;
         }
@@ -365,6 +458,8 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     cmd.src = PixRef::share(entry->image);
     cmd.mask = std::move(opacityMask);
     cmd.keep = entry;
+    cmd.sig = what;
+    cmd.sig.words[0] = (cacheable ? kCached : kScratch) | opacityWord;
     cmd.dst = {p.tx - entry->originX, p.ty - entry->originY, p.tx - entry->originX + w,
                p.ty - entry->originY + h};
     record(std::move(cmd));
@@ -380,6 +475,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
     cmd.op = op;
     cmd.src = solid(mul255(color.r, color.a), mul255(color.g, color.a), mul255(color.b, color.a),
                     color.a);
+    cmd.sig.words[7] = packColor(pixColor(color.r, color.g, color.b, color.a));
     auto toTarget = [&](float x, float y) {
         const Vec2 w = toWindow.apply(Vec2(x, y));
         return Vec2(w.x, static_cast<float>(height_) - w.y);
@@ -397,6 +493,9 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
         // Axis-aligned: whole pixels, like pictures.
         cmd.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                    static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
+        if (color.a == 255 && op == PIXMAN_OP_OVER)
+            cmd.cover = cmd.dst;
+        cmd.sig.words[0] = kFill;
         record(std::move(cmd));
         return;
     }
@@ -406,31 +505,51 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
     };
     cmd.tris[0] = {fx(q[0]), fx(q[1]), fx(q[2])};
     cmd.tris[1] = {fx(q[0]), fx(q[2]), fx(q[3])};
+    cmd.sig.words[0] = kTriangles;
+    for (int i = 0; i < 2; ++i) {
+        const pixman_triangle_t& t = cmd.tris[i];
+        cmd.sig.words[1 + 3 * i] = pack(t.p1.x, t.p1.y);
+        cmd.sig.words[2 + 3 * i] = pack(t.p2.x, t.p2.y);
+        cmd.sig.words[3 + 3 * i] = pack(t.p3.x, t.p3.y);
+    }
     cmd.dst = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
     record(std::move(cmd));
 }
 
-void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop,
-                       int bandBottom) const {
-    const int y0 = std::max(cmd.dst.y0, bandTop), y1 = std::min(cmd.dst.y1, bandBottom);
-    if (y0 >= y1)
+void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
+                       const IRect& area) const {
+    const int x0 = std::max(cmd.dst.x0, area.x0), x1 = std::min(cmd.dst.x1, area.x1);
+    const int y0 = std::max({cmd.dst.y0, area.y0, bandTop});
+    const int y1 = std::min({cmd.dst.y1, area.y1, bandBottom});
+    if (x0 >= x1 || y0 >= y1)
         return;
-    const int shift = y0 - cmd.dst.y0;
+    const int shiftX = x0 - cmd.dst.x0, shiftY = y0 - cmd.dst.y0;
+    const int w = x1 - x0, h = y1 - y0;
     switch (cmd.kind) {
         case Command::Kind::Clear: {
-            const pixman_box32_t box{cmd.dst.x0, y0 - bandTop, cmd.dst.x1, y1 - bandTop};
+            const pixman_box32_t box{x0, y0 - bandTop, x1, y1 - bandTop};
             pixman_image_fill_boxes(PIXMAN_OP_SRC, band, &cmd.clearColor, 1, &box);
             break;
         }
         case Command::Kind::Composite:
-            pixman_image_composite32(cmd.op, cmd.src.p, cmd.mask.p, band, cmd.srcX,
-                                     cmd.srcY + shift, cmd.srcX, cmd.srcY + shift, cmd.dst.x0,
-                                     y0 - bandTop, cmd.dst.x1 - cmd.dst.x0, y1 - y0);
+            if (cmd.rotated) {
+                const SourcePixels pixels{pixman_image_get_data(cmd.src.p),
+                                          pixman_image_get_width(cmd.src.p),
+                                          pixman_image_get_height(cmd.src.p),
+                                          pixman_image_get_stride(cmd.src.p) / 4};
+                if (compositeBilinear(cmd.op, pixels, cmd.inverse, cmd.srcX + shiftX,
+                                      cmd.srcY + shiftY, cmd.opacity,
+                                      pixman_image_get_data(band),
+                                      pixman_image_get_stride(band) / 4, x0, y0 - bandTop, w, h))
+                    break;
+            }
+            pixman_image_composite32(cmd.op, cmd.src.p, cmd.mask.p, band, cmd.srcX + shiftX,
+                                     cmd.srcY + shiftY, cmd.srcX + shiftX, cmd.srcY + shiftY, x0,
+                                     y0 - bandTop, w, h);
             break;
         case Command::Kind::Triangles: {
-            // Rasterised into a mask clipped to this band's part of the clipped rectangle.
-            const int w = cmd.dst.x1 - cmd.dst.x0, h = y1 - y0;
+            // Rasterised into a mask of just the part drawn here.
             pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
             if (!mask)
                 break;
@@ -438,13 +557,13 @@ void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop,
             for (int i = 0; i < 2; ++i) {
                 t[i] = cmd.tris[i];
                 for (pixman_point_fixed_t* pt : {&t[i].p1, &t[i].p2, &t[i].p3}) {
-                    pt->x -= pixman_int_to_fixed(cmd.dst.x0);
+                    pt->x -= pixman_int_to_fixed(x0);
                     pt->y -= pixman_int_to_fixed(y0);
                 }
             }
             pixman_add_triangles(mask, 0, 0, 2, t);
-            pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, cmd.dst.x0,
-                                     y0 - bandTop, w, h);
+            pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, x0, y0 - bandTop,
+                                     w, h);
             pixman_image_unref(mask);
             break;
         }
@@ -471,18 +590,27 @@ void Renderer::prepareForThreads(bool builds) {
     pixman_image_unref(scratch);
 }
 
-void Renderer::flush() {
-    if (commands_.empty() && pending_.empty())
-        return;
-    const int threads = pool_ ? pool_->threadCount() : 1;
-    // Cached pictures first: each is independent of the others.
+void Renderer::buildPictures() {
+    // Every picture queued is made, drawn this pass or not: a cached one may be asked for
+    // by a later pass.
     auto build = [this](int i) {
         const Build& b = pending_[static_cast<size_t>(i)];
         const int w = pixman_image_get_width(b.entry->image);
         const int h = pixman_image_get_height(b.entry->image);
+        if (b.rotated) {
+            const SourcePixels pixels{pixman_image_get_data(b.src.p),
+                                      pixman_image_get_width(b.src.p),
+                                      pixman_image_get_height(b.src.p),
+                                      pixman_image_get_stride(b.src.p) / 4};
+            if (compositeBilinear(PIXMAN_OP_SRC, pixels, b.inverse, -b.entry->originX,
+                                  -b.entry->originY, 255, pixman_image_get_data(b.entry->image),
+                                  pixman_image_get_stride(b.entry->image) / 4, 0, 0, w, h))
+                return;
+        }
         pixman_image_composite32(PIXMAN_OP_SRC, b.src.p, b.mask.p, b.entry->image,
                                  -b.entry->originX, -b.entry->originY, 0, 0, 0, 0, w, h);
     };
+    const int threads = pool_ ? pool_->threadCount() : 1;
     if (threads > 1 && pending_.size() > 1) {
         prepareForThreads(true);
         pool_->run(static_cast<int>(pending_.size()), build);
@@ -491,30 +619,315 @@ void Renderer::flush() {
             build(static_cast<int>(i));
     }
     pending_.clear();
+}
 
-    if (threads <= 1 || height_ < 64) {
-        for (const Command& cmd : commands_)
-            execute(cmd, target_, 0, height_);
-    } else {
-        prepareForThreads(false);
-        const int bands = threads * 2;
-        uint32_t* bits = pixman_image_get_data(target_);
-        const int stride = pixman_image_get_stride(target_);
-        pool_->run(bands, [&](int i) {
-            const int top = height_ * i / bands, bottom = height_ * (i + 1) / bands;
-            if (top >= bottom)
-                return;
-            pixman_image_t* band = pixman_image_create_bits(
-                PIXMAN_a8r8g8b8, width_, bottom - top,
-                reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
-                                            static_cast<ptrdiff_t>(stride) * top),
-                stride);
-            for (const Command& cmd : commands_)
-                execute(cmd, band, top, bottom);
-            pixman_image_unref(band);
-        });
+void Renderer::cullHidden() {
+    // From the last command back, the opaque parts drawn so far hide what lies under them:
+    // a command wholly under them is dropped, one partly under them is drawn only where it
+    // shows (when that takes a few rectangles).
+    constexpr int kMaxParts = 8;
+    pixman_region32_t covered, shows;
+    pixman_region32_init(&covered);
+    pixman_region32_init(&shows);
+    for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
+        Command& cmd = *it;
+        cmd.parts.clear();
+        const IRect& d = cmd.dst;
+        if (pixman_region32_not_empty(&covered)) {
+            const pixman_box32_t box{d.x0, d.y0, d.x1, d.y1};
+            switch (pixman_region32_contains_rectangle(&covered, &box)) {
+                case PIXMAN_REGION_IN:
+                    cmd.hidden = true;
+                    continue;
+                case PIXMAN_REGION_PART: {
+                    pixman_region32_init_rect(&shows, d.x0, d.y0, static_cast<unsigned>(d.x1 - d.x0),
+                                              static_cast<unsigned>(d.y1 - d.y0));
+                    pixman_region32_subtract(&shows, &shows, &covered);
+                    int n = 0;
+                    const pixman_box32_t* boxes = pixman_region32_rectangles(&shows, &n);
+                    if (n <= kMaxParts) {
+                        for (int i = 0; i < n; ++i)
+                            cmd.parts.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+                    }
+                    pixman_region32_fini(&shows);
+                    pixman_region32_init(&shows);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (!cmd.cover.empty())
+            pixman_region32_union_rect(&covered, &covered, cmd.cover.x0, cmd.cover.y0,
+                                       static_cast<unsigned>(cmd.cover.x1 - cmd.cover.x0),
+                                       static_cast<unsigned>(cmd.cover.y1 - cmd.cover.y0));
     }
+    pixman_region32_fini(&shows);
+    pixman_region32_fini(&covered);
+}
+
+// Runs a command in the area, only where it shows.
+void Renderer::executeShown(const Command& cmd, pixman_image_t* band, int bandTop,
+                            int bandBottom, const IRect& area) const {
+    if (cmd.hidden)
+        return;
+    if (cmd.parts.empty()) {
+        execute(cmd, band, bandTop, bandBottom, area);
+        return;
+    }
+    for (const IRect& part : cmd.parts) {
+        const IRect both{std::max(part.x0, area.x0), std::max(part.y0, area.y0),
+                         std::min(part.x1, area.x1), std::min(part.y1, area.y1)};
+        if (!both.empty())
+            execute(cmd, band, bandTop, bandBottom, both);
+    }
+}
+
+void Renderer::composite(pixman_image_t* target, const std::vector<IRect>& areas) {
+    const int threads = pool_ ? pool_->threadCount() : 1;
+    const int height = pixman_image_get_height(target);
+    auto run = [&](pixman_image_t* band, int top, int bottom) {
+        // Area by area, so that the pixels of one stay in the cache while it is drawn.
+        for (const IRect& area : areas) {
+            if (area.y1 <= top || area.y0 >= bottom)
+                continue;
+            for (const Command& cmd : commands_)
+                executeShown(cmd, band, top, bottom, area);
+        }
+    };
+    if (threads <= 1 || height < 64) {
+        run(target, 0, height);
+        return;
+    }
+    prepareForThreads(false);
+    const int bands = threads * 2;
+    const int width = pixman_image_get_width(target);
+    uint32_t* bits = pixman_image_get_data(target);
+    const int stride = pixman_image_get_stride(target);
+    pool_->run(bands, [&](int i) {
+        const int top = height * i / bands, bottom = height * (i + 1) / bands;
+        if (top >= bottom)
+            return;
+        pixman_image_t* band = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, width, bottom - top,
+            reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(bits) +
+                                        static_cast<ptrdiff_t>(stride) * top),
+            stride);
+        run(band, top, bottom);
+        pixman_image_unref(band);
+    });
+}
+
+void Renderer::flush() {
+    if (commands_.empty() && pending_.empty())
+        return;
+    buildPictures();
+    cullHidden();
+    composite(target_, {{0, 0, width_, height_}});
     commands_.clear();
+}
+
+namespace {
+
+// The union of the rectangles as disjoint rectangles.
+std::vector<PixelBox> exactAreas(const std::vector<pixman_box32_t>& changed) {
+    std::vector<PixelBox> areas;
+    pixman_region32_t region;
+    if (pixman_region32_init_rects(&region, changed.data(), static_cast<int>(changed.size()))) {
+        int n = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
+        for (int i = 0; i < n; ++i)
+            areas.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    }
+    pixman_region32_fini(&region);
+    return areas;
+}
+
+// The tiles of a grid that the rectangles touch, as runs along each row of tiles joined with
+// the same run of the row above: fewer, larger rectangles.
+std::vector<PixelBox> tileAreas(const std::vector<pixman_box32_t>& changed, int width, int height) {
+    const int cols = (width + kTileW - 1) / kTileW, rows = (height + kTileH - 1) / kTileH;
+    std::vector<uint8_t> tiles(static_cast<size_t>(cols) * rows, 0);
+    for (const pixman_box32_t& b : changed) {
+        for (int r = b.y1 / kTileH; r <= (b.y2 - 1) / kTileH; ++r)
+            for (int c = b.x1 / kTileW; c <= (b.x2 - 1) / kTileW; ++c)
+                tiles[static_cast<size_t>(r) * cols + c] = 1;
+    }
+    std::vector<PixelBox> areas;
+    std::vector<size_t> above, current;  // indices in areas of the runs ending in a row
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = r * kTileH, y1 = std::min(height, y0 + kTileH);
+        current.clear();
+        for (int c = 0; c < cols;) {
+            if (!tiles[static_cast<size_t>(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < cols && tiles[static_cast<size_t>(r) * cols + end])
+                ++end;
+            const int x0 = c * kTileW, x1 = std::min(width, end * kTileW);
+            size_t joined = areas.size();
+            for (size_t a : above) {
+                if (areas[a].x0 == x0 && areas[a].x1 == x1) {
+                    areas[a].y1 = y1;
+                    joined = a;
+                    break;
+                }
+            }
+            if (joined == areas.size())
+                areas.push_back({x0, y0, x1, y1});
+            current.push_back(joined);
+            c = end;
+        }
+        std::swap(above, current);
+    }
+    return areas;
+}
+
+// The rectangles where two passes differ: a draw of one pass is matched with an equal draw
+// of the other, in order; every draw left without a partner marks its rectangle. At a pixel
+// outside all of them both passes make the same draws in the same order.
+std::vector<pixman_box32_t> changedRects(const Renderer::PassRecord& before,
+                                         const std::vector<Renderer::Signature>& drawn,
+                                         const std::vector<PixelBox>& where, int width,
+                                         int height) {
+    auto hash = [](const Renderer::Signature& s) {
+        uint64_t h = 1469598103934665603ull;
+        for (uint64_t w : s.words)
+            h = (h ^ w) * 1099511628211ull;
+        return h;
+    };
+    // The earlier pass's draws by signature, in order within each signature.
+    std::vector<std::pair<uint64_t, size_t>> index;
+    index.reserve(before.drawn.size());
+    for (size_t i = 0; i < before.drawn.size(); ++i)
+        index.emplace_back(hash(before.drawn[i]), i);
+    std::sort(index.begin(), index.end());
+    std::vector<bool> matched(before.drawn.size(), false);
+
+    std::vector<pixman_box32_t> changed;
+    auto mark = [&](const PixelBox& b) {
+        const int x0 = std::clamp(b.x0, 0, width), x1 = std::clamp(b.x1, 0, width);
+        const int y0 = std::clamp(b.y0, 0, height), y1 = std::clamp(b.y1, 0, height);
+        if (x0 < x1 && y0 < y1)
+            changed.push_back({x0, y0, x1, y1});
+    };
+    size_t next = 0;  // draws of the earlier pass before this one are passed over
+    for (size_t j = 0; j < drawn.size(); ++j) {
+        const uint64_t h = hash(drawn[j]);
+        auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(h, next));
+        bool found = false;
+        for (; it != index.end() && it->first == h; ++it) {
+            if (before.drawn[it->second] == drawn[j]) {
+                matched[it->second] = true;
+                next = it->second + 1;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            mark(where[j]);
+    }
+    for (size_t i = 0; i < before.drawn.size(); ++i) {
+        if (!matched[i])
+            mark(before.where[i]);
+    }
+    return changed;
+}
+
+}  // namespace
+
+int64_t Renderer::cost(const std::vector<PixelBox>& areas) const {
+    // Pixels drawn, and for each piece of a draw what starting it costs, in pixels.
+    constexpr int64_t kPieceCost = 1500;
+    int64_t total = 0;
+    auto piece = [&total](const IRect& a, const PixelBox& b) {
+        const int64_t w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+        const int64_t h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+        if (w > 0 && h > 0)
+            total += kPieceCost + w * h;
+    };
+    for (const Command& cmd : commands_) {
+        if (cmd.hidden)
+            continue;
+        for (const PixelBox& area : areas) {
+            if (cmd.parts.empty()) {
+                piece(cmd.dst, area);
+            } else {
+                for (const IRect& part : cmd.parts)
+                    piece(part, area);
+            }
+        }
+    }
+    return total;
+}
+
+bool Renderer::flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check) {
+    buildPictures();
+    cullHidden();
+    std::vector<Signature> drawn;
+    std::vector<PixelBox> where;
+    drawn.reserve(commands_.size());
+    where.reserve(commands_.size());
+    for (const Command& cmd : commands_) {
+        if (cmd.hidden)
+            continue;
+        drawn.push_back(cmd.sig);
+        where.push_back({cmd.dst.x0, cmd.dst.y0, cmd.dst.x1, cmd.dst.y1});
+    }
+    const std::vector<PixelBox> whole{{0, 0, width_, height_}};
+    if (record.valid && record.width == width_ && record.height == height_) {
+        const std::vector<pixman_box32_t> changed =
+            changedRects(record, drawn, where, width_, height_);
+        damage.clear();
+        if (!changed.empty()) {
+            // The cheapest way to draw it: exactly where it changed, whole tiles, or all.
+            damage = whole;
+            int64_t best = cost(whole);
+            std::vector<PixelBox> candidates[] = {exactAreas(changed),
+                                                  tileAreas(changed, width_, height_)};
+            for (std::vector<PixelBox>& areas : candidates) {
+                const int64_t c = cost(areas);
+                if (c < best) {
+                    best = c;
+                    damage = std::move(areas);
+                }
+            }
+        }
+    } else {
+        damage = whole;
+    }
+    std::vector<IRect> areas;
+    areas.reserve(damage.size());
+    for (const PixelBox& b : damage)
+        areas.push_back({b.x0, b.y0, b.x1, b.y1});
+    composite(target_, areas);
+
+    bool same = true;
+    if (check) {
+        pixman_image_t* all =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, width_ * 4);
+        if (all) {
+            for (const Command& cmd : commands_)
+                executeShown(cmd, all, 0, height_, {0, 0, width_, height_});
+            const auto* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(all));
+            const auto* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(target_));
+            const int strideB = pixman_image_get_stride(target_);
+            for (int y = 0; y < height_ && same; ++y)
+                same = std::memcmp(a + static_cast<size_t>(y) * width_ * 4,
+                                   b + static_cast<size_t>(y) * strideB,
+                                   static_cast<size_t>(width_) * 4) == 0;
+            pixman_image_unref(all);
+        }
+    }
+    record.drawn = std::move(drawn);
+    record.where = std::move(where);
+    record.width = width_;
+    record.height = height_;
+    record.valid = true;
+    commands_.clear();
+    return same;
 }
 
 }  // namespace engine

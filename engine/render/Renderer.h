@@ -10,6 +10,12 @@
 // target into horizontal bands done on several threads; the result is the same bytes
 // whatever the number of threads.
 //
+// Changes only: flushChanges() compares what a pass draws with what the previous pass over
+// the same target drew (each draw's picture, transform, tint, opacity, blend and place) and
+// redraws only the parts of the target where the two differ, leaving the rest as it is.
+// Where every draw covering a pixel is the same, in the same order, that pixel comes out the
+// same, so the result is the same bytes as drawing everything.
+//
 // Placement: the linear part of a transform (scale, rotation, flip) is honoured exactly
 // (up to 1/65536), with bilinear filtering; the translation is rounded to whole target
 // pixels, so a picture that only moves is reused from the transformed-picture cache and
@@ -17,6 +23,7 @@
 
 #include <pixman.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -37,8 +44,28 @@ enum class DrawHint {
     Transient,  // changes every frame (particles, streaks): draw straight from the texture
 };
 
+// A rectangle of target pixels, origin at the top left, rows down, half-open.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+    [[nodiscard]] int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+};
+
 class Renderer {
 public:
+    // What a pass drew, kept between passes over one target (see flushChanges).
+    struct Signature {
+        std::array<uint64_t, 12> words{};
+        bool operator==(const Signature&) const = default;
+    };
+    struct PassRecord {
+        std::vector<Signature> drawn;  // in drawing order
+        std::vector<PixelBox> where;   // each draw's clipped rectangle
+        int width = 0, height = 0;
+        bool valid = false;  // false: nothing known, the next pass draws everything
+    };
+
     // target: premultiplied a8r8g8b8 (not owned, must outlive the renderer). cache: shared
     // transformed pictures (not owned; null disables caching). pool: optional bands.
     Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* pool = nullptr);
@@ -76,6 +103,11 @@ public:
     // Carries out everything recorded so far. Called by the compositor and by render
     // textures at the end of a pass; also safe to call at any point.
     void flush();
+    // Carries out the pass, redrawing only where it differs from the pass in `record` (which
+    // the target must still show); `record` then describes this pass, and `damage` receives
+    // the disjoint rectangles redrawn (empty: nothing changed). With `check`, the whole pass
+    // is drawn once more into a scratch picture and compared; false when they differ.
+    bool flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check = false);
 
     // Number of draw calls recorded since construction (for tests and statistics).
     [[nodiscard]] size_t drawCount() const { return draws_; }
@@ -89,9 +121,21 @@ private:
         [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
     void record(Command&& cmd);
-    // Runs one command on the rows [bandTop, bandBottom) of the target; band is the image of
-    // those rows.
-    void execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom) const;
+    // Runs one command inside `area` (target pixels) on the rows [bandTop, bandBottom) of
+    // the target; band is the image of those rows.
+    void execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
+                 const IRect& area) const;
+    // The same, only where the command is not hidden.
+    void executeShown(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
+                      const IRect& area) const;
+    // Makes the pictures the commands need.
+    void buildPictures();
+    // Drops commands hidden under a later opaque one.
+    void cullHidden();
+    // What drawing the commands inside the areas would cost, in pixels.
+    [[nodiscard]] int64_t cost(const std::vector<PixelBox>& areas) const;
+    // Runs every command inside the areas, on the pool's threads when there is one.
+    void composite(pixman_image_t* target, const std::vector<IRect>& areas);
     // pixman works out an image's properties lazily on first use; that is done here, on one
     // thread, before the images are shared by several.
     void prepareForThreads(bool builds);

@@ -61,6 +61,18 @@ public:
     [[nodiscard]] const std::string& getPath() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
 
+    // A rectangle inside the given one (texture pixels, top-left origin, clipped to the
+    // texture) whose pixels are all fully opaque: the whole rectangle for an opaque picture,
+    // the inside of a panel with rounded corners, empty when none is found. The compositor
+    // skips drawing what it hides. The answer is remembered until the pixels change; pictures
+    // whose pixels were replaced after they were made (paint canvases, render targets)
+    // change too often for the look to pay and always answer empty.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        [[nodiscard]] bool empty() const { return w <= 0 || h <= 0; }
+    };
+    [[nodiscard]] PixelRect opaqueInside(int x, int y, int width, int height) const;
+
     // Bytes held by the pixels.
     [[nodiscard]] size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
 
@@ -81,6 +93,13 @@ private:
     uint64_t id_;
     uint64_t version_ = 1;
     std::string path_;
+    [[nodiscard]] bool allOpaque(int x0, int y0, int x1, int y1) const;
+    struct OpaqueAnswer {
+        uint64_t version = 0;  // 0: none yet
+        PixelRect asked, inside;
+    };
+    mutable OpaqueAnswer opaque_;
+    unsigned replaced_ = 0;  // times the pixels were replaced
 };
 
 // Straight RGBA bytes <-> premultiplied a8r8g8b8 words, n pixels.

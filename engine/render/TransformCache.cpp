@@ -46,6 +46,8 @@ void TransformCache::insert(const Key& key, EntryPtr entry) {
         return;
     if (auto it = map_.find(key); it != map_.end())
         erase(it->second);
+    if (auto it = recent_.find(key); it != recent_.end())
+        it->second.kept = true;
     bytes_ += entry->bytes;
     lru_.push_front(Slot{key, std::move(entry), {}});
     auto& slots = byTexture_[key.texture];
@@ -72,17 +74,17 @@ void TransformCache::evict() {
 }
 
 bool TransformCache::missedBefore(const Key& key) {
-    if (recent_.count(key))
-        return true;
-    recent_[key] = ++missSerial_;
+    Miss& miss = recent_[key];
+    const bool again = miss.serial != 0 && !miss.kept;
+    miss.serial = ++missSerial_;
     recentOrder_.emplace_back(key, missSerial_);
     while (recentOrder_.size() > kRecentMisses) {
         const auto& [k, serial] = recentOrder_.front();
-        if (auto it = recent_.find(k); it != recent_.end() && it->second == serial)
+        if (auto it = recent_.find(k); it != recent_.end() && it->second.serial == serial)
             recent_.erase(it);
         recentOrder_.pop_front();
     }
-    return false;
+    return again;
 }
 
 void TransformCache::dropTexture(uint64_t textureId) {

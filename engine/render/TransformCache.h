@@ -48,6 +48,9 @@ public:
     void insert(const Key& key, EntryPtr entry);
     // Records a key that missed; true when it already missed recently (within the last
     // few thousand misses), i.e. the same picture is asked for again and is worth keeping.
+    // A picture that was kept and went again before it came back (an animation's cycle of
+    // pictures too large for the budget) is not kept a second time: making and dropping it
+    // every frame costs more than drawing it straight from its texture.
     bool missedBefore(const Key& key);
     // Drops every picture of this texture (its id), whatever its version; the cost is that
     // of the texture's own pictures, not of the whole cache.
@@ -83,8 +86,12 @@ private:
     SlotList lru_;  // front = most recent
     std::unordered_map<Key, SlotList::iterator, KeyHash> map_;
     std::unordered_map<uint64_t, TextureSlots> byTexture_;
-    std::unordered_map<Key, uint64_t, KeyHash> recent_;  // key -> miss serial
-    std::list<std::pair<Key, uint64_t>> recentOrder_;    // oldest first
+    struct Miss {
+        uint64_t serial = 0;
+        bool kept = false;  // inserted after this miss
+    };
+    std::unordered_map<Key, Miss, KeyHash> recent_;    // key -> its latest miss
+    std::list<std::pair<Key, uint64_t>> recentOrder_;  // (key, miss serial), oldest first
     uint64_t missSerial_ = 0;
     uint64_t hits_ = 0, misses_ = 0;
 };
