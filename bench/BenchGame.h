@@ -56,6 +56,19 @@ inline void play(double seconds) {
         engine::Director::getInstance()->tick(kFrame);
 }
 
+// Runs the benchmark's frames and reports what share of the frame the compositor redrew in
+// them ("redrawn", 1 = every frame whole).
+inline void runFrames(benchmark::State& state) {
+    auto* compositor = dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter());
+    const uint64_t redrawn0 = compositor ? compositor->redrawnPixels() : 0;
+    const uint64_t painted0 = compositor ? compositor->paintedPixels() : 0;
+    for (auto _ : state)
+        engine::Director::getInstance()->tick(kFrame);
+    if (compositor && compositor->paintedPixels() > painted0)
+        state.counters["redrawn"] = static_cast<double>(compositor->redrawnPixels() - redrawn0) /
+                                    static_cast<double>(compositor->paintedPixels() - painted0);
+}
+
 inline void endGame() {
     lumo::LumoMain::shutdown();
     engine::AutoreleasePool::getInstance().drain();

@@ -42,8 +42,7 @@ void BM_Screen_GirlDressUp(benchmark::State& state) {
         }
     }
     bench::play(1.5);
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
 BENCHMARK(BM_Screen_GirlDressUp)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
@@ -55,8 +54,7 @@ void BM_Screen_Show(benchmark::State& state) {
     if (!bench::launchGame(state, 10, windowOf(state)))
         return;
     bench::play(6.2);  // the third sparkle burst is under way
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
 BENCHMARK(BM_Screen_Show)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);

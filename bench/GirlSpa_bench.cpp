@@ -74,8 +74,7 @@ void BM_Screen_GirlSpa(benchmark::State& state) {
     state.counters["bubbles"] = static_cast<double>(foam->getChildrenCount() - areas.size());
     state.counters["dripping"] = dripping;
     state.counters["dragging"] = spa->getMaskToolView()->getDropingView() != nullptr;
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
 BENCHMARK(BM_Screen_GirlSpa)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);

@@ -24,8 +24,7 @@ void BM_Screen_Home(benchmark::State& state) {
     if (!bench::launchGame(state, 2, windowOf(state)))
         return;
     bench::play(5.0);
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
 BENCHMARK(BM_Screen_Home)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
@@ -36,8 +35,7 @@ void BM_Screen_Map(benchmark::State& state) {
         return;
     lumo::LumoButtonLayer::getInstance()->onSetOn(nullptr);
     bench::play(2.5);
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
 BENCHMARK(BM_Screen_Map)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);

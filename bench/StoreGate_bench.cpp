@@ -50,9 +50,7 @@ void storeFrame(benchmark::State& state, Dialog dialog) {
     // The gate's panel is in (3.7 s) and every card has popped.
     for (int i = 0; i < 240; ++i)
         d->tick(1.0f / 60);
-    for (auto _ : state) {
-        d->tick(1.0f / 60);
-    }
+    bench::runFrames(state);
     bench::endGame();
 }
 

@@ -1,7 +1,8 @@
 // BM_Screen_Trophies: one frame of the trophy screen (game time on by 1/60 s, then the whole
 // scene composed on one thread) at its busiest: six trophies won, the one just won
 // sparkling, the dragging hint sliding, the screen stars falling and the sea-palace
-// background playing, 0.35 s in. Arguments: the window size (768 x 1024 and 540 x 960).
+// background playing, 0.35 s in. Arguments: the window size (768 x 1024 and 540 x 960, and
+// the desktop's largest, 1536 x 2048).
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,13 @@ void BM_Screen_Trophies(benchmark::State& state) {
     trophies->setNewOpenTrophy(6);
     lumo::LumoScreenManager::getInstance()->changeScene(lumo::CURRENTSCENE::Trophy, false);
     bench::play(0.35);  // the stars at their steady number, the sparkle at its fullest
-    for (auto _ : state)
-        engine::Director::getInstance()->tick(bench::kFrame);
+    bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_Trophies)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Trophies)
+    ->Args({768, 1024})
+    ->Args({540, 960})
+    ->Args({1536, 2048})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -14,6 +15,10 @@
 namespace engine {
 
 namespace {
+// Changed rectangles kept for the straight-alpha copy and the host before they are given up
+// for the whole frame.
+constexpr size_t kMaxChanges = 256;
+
 bool envFlag(const char* name) {
     const char* v = std::getenv(name);
     return v && *v && std::string(v) != "0";
@@ -105,15 +110,26 @@ void Compositor::paint(Scene* scene, Size frameSize) {
         damage_ = {{0, 0, width_, height_}};
     }
     lastDraws_ = renderer.drawCount();
+    for (const PixelBox& b : damage_)
+        redrawnPixels_ += static_cast<uint64_t>(b.area());
+    paintedPixels_ += static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_);
+    if (lastPaintWasWhole() || changes_.size() + damage_.size() > kMaxChanges)
+        changes_ = {{0, 0, width_, height_}};
+    else
+        changes_.insert(changes_.end(), damage_.begin(), damage_.end());
     // The straight-alpha copy is brought up to date where the frame changed, when asked for.
     if (!lastStale_) {
-        if (lastPaintWasWhole() || unconverted_.size() + damage_.size() > 256) {
+        if (lastPaintWasWhole() || unconverted_.size() + damage_.size() > kMaxChanges) {
             lastStale_ = true;
             unconverted_.clear();
         } else {
             unconverted_.insert(unconverted_.end(), damage_.begin(), damage_.end());
         }
     }
+}
+
+std::vector<PixelBox> Compositor::takeChanges() {
+    return std::exchange(changes_, {});
 }
 
 const Image* Compositor::lastFrame() {

@@ -60,6 +60,13 @@ public:
     // empty when it changed nothing), and whether that was the whole frame.
     [[nodiscard]] const std::vector<PixelBox>& lastDamage() const { return damage_; }
     [[nodiscard]] bool lastPaintWasWhole() const;
+    // Pixels redrawn and pixels painted (frame size times frames) since the start, e.g. for
+    // a benchmark to say what share of its frames it redrew.
+    [[nodiscard]] uint64_t redrawnPixels() const { return redrawnPixels_; }
+    [[nodiscard]] uint64_t paintedPixels() const { return paintedPixels_; }
+    // Every rectangle of the frame buffer changed since the last call (by any number of
+    // paints; the whole frame when they were many), for a host that copies the frame on.
+    std::vector<PixelBox> takeChanges();
     // Forgets the last frame's drawing: the next frame is drawn whole.
     void invalidate() { record_.valid = false; }
 
@@ -80,6 +87,8 @@ private:
     size_t checkFailures_ = 0;
     Renderer::PassRecord record_;
     std::vector<PixelBox> damage_;
+    std::vector<PixelBox> changes_;  // since the last takeChanges
+    uint64_t redrawnPixels_ = 0, paintedPixels_ = 0;
 };
 
 }  // namespace engine

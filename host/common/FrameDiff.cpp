@@ -47,4 +47,25 @@ std::vector<PixelRect> FrameDiff::copyChanged(uint8_t* dst, size_t dstPitch, con
     return dirty;
 }
 
+std::vector<PixelRect> FrameDiff::copyRects(uint8_t* dst, size_t dstPitch, const uint8_t* src,
+                                            size_t srcPitch, int width, int height,
+                                            const std::vector<PixelRect>& rects) {
+    std::vector<PixelRect> copied;
+    if (!dst || !src)
+        return copied;
+    for (const PixelRect& r : rects) {
+        const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        const size_t offset = static_cast<size_t>(x0) * 4;
+        const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * dstPitch + offset,
+                        src + static_cast<size_t>(y) * srcPitch + offset, bytes);
+        copied.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return copied;
+}
+
 }  // namespace lumo::host

@@ -23,6 +23,11 @@ struct FrameDiff {
     // returned as one rectangle.
     static std::vector<PixelRect> copyChanged(uint8_t* dst, size_t dstPitch, const uint8_t* src,
                                               size_t srcPitch, int width, int height, bool whole);
+    // Copies only the given rectangles (the parts the compositor says it redrew; all else is
+    // known to be as before), clipped to the frame, and returns them clipped.
+    static std::vector<PixelRect> copyRects(uint8_t* dst, size_t dstPitch, const uint8_t* src,
+                                            size_t srcPitch, int width, int height,
+                                            const std::vector<PixelRect>& rects);
 };
 
 }  // namespace lumo::host

@@ -236,8 +236,12 @@ void presentFrame(DesktopWindow& window) {
     auto* compositor = dynamic_cast<engine::Compositor*>(director->getPainter());
     if (compositor && compositor->frameBuffer()) {
         pixman_image_t* fb = compositor->frameBuffer();
+        std::vector<PixelRect> changed;
+        for (const engine::PixelBox& b : compositor->takeChanges())
+            changed.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
         window.presentFrameBuffer(pixman_image_get_data(fb), pixman_image_get_width(fb),
-                                  pixman_image_get_height(fb), pixman_image_get_stride(fb));
+                                  pixman_image_get_height(fb), pixman_image_get_stride(fb),
+                                  &changed);
     } else {
         window.present(director->getLastFrame());
     }

@@ -208,7 +208,7 @@ void DesktopWindow::upload(const uint8_t* src, int width, int height, size_t src
 }
 
 void DesktopWindow::blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch,
-                                  uint32_t format) {
+                                  uint32_t format, const std::vector<PixelRect>* changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
         return;
@@ -230,10 +230,14 @@ void DesktopWindow::blitToSurface(const uint8_t* src, int width, int height, siz
             (target == SDL_PIXELFORMAT_RGB888 || target == SDL_PIXELFORMAT_ARGB8888)) {
             // The compositor's words are already the X server's x8r8g8b8, so they are copied
             // as they are. Sending them to the server is what costs at large sizes, so only
-            // the tiles that changed since the last frame are sent.
-            for (const PixelRect& r : FrameDiff::copyChanged(static_cast<uint8_t*>(surface->pixels),
-                                                             static_cast<size_t>(surface->pitch),
-                                                             src, srcPitch, w, h, full))
+            // the tiles that changed since the last frame are sent; where the compositor says
+            // what it redrew, only that is looked at.
+            auto* pixels = static_cast<uint8_t*>(surface->pixels);
+            const auto pitch = static_cast<size_t>(surface->pitch);
+            const std::vector<PixelRect> sent =
+                changed && !full ? FrameDiff::copyRects(pixels, pitch, src, srcPitch, w, h, *changed)
+                                 : FrameDiff::copyChanged(pixels, pitch, src, srcPitch, w, h, full);
+            for (const PixelRect& r : sent)
                 dirty.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
         } else {
             SDL_ConvertPixels(w, h, format, src, static_cast<int>(srcPitch), target,
@@ -273,14 +277,14 @@ void DesktopWindow::present(const engine::Image* frame) {
 }
 
 void DesktopWindow::presentFrameBuffer(const uint32_t* pixels, int width, int height,
-                                       int strideBytes) {
+                                       int strideBytes, const std::vector<PixelRect>* changed) {
     // a8r8g8b8 words, as SDL's ARGB8888. Premultiplied, which is the same as straight for
     // the opaque frames the compositor makes over its opaque clear colour.
     const auto* data = reinterpret_cast<const uint8_t*>(pixels);
     if (!renderer_) {
         if (window_)
             blitToSurface(data, width, height, static_cast<size_t>(strideBytes),
-                          SDL_PIXELFORMAT_ARGB8888);
+                          SDL_PIXELFORMAT_ARGB8888, changed);
         return;
     }
     upload(data, width, height, static_cast<size_t>(strideBytes), SDL_PIXELFORMAT_ARGB8888);

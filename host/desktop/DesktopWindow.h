@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "host/common/FrameDiff.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -49,8 +51,10 @@ public:
     // A null frame presents the clear colour.
     void present(const engine::Image* frame);
     // The compositor's own frame buffer (a8r8g8b8 words, rows top to bottom), without the
-    // conversion to an Image.
-    void presentFrameBuffer(const uint32_t* pixels, int width, int height, int strideBytes);
+    // conversion to an Image. `changed`, when given, holds every part of the frame that
+    // changed since the last one presented; only those are sent to the window.
+    void presentFrameBuffer(const uint32_t* pixels, int width, int height, int strideBytes,
+                            const std::vector<PixelRect>* changed = nullptr);
 
     void toggleFullscreen();
     // The window's content was lost (exposed, resized): the next frame is sent whole.
@@ -60,7 +64,8 @@ private:
     bool ensureTexture(int width, int height, uint32_t format);
     void upload(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
     void show();
-    void blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
+    void blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format,
+                       const std::vector<PixelRect>* changed = nullptr);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
