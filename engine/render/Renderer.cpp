@@ -621,6 +621,36 @@ void Renderer::buildPictures() {
     pending_.clear();
 }
 
+void Renderer::findCachedCover(Command& cmd) const {
+    // A transformed picture of the cache drawn over as it is: its opaque inside (an opaque
+    // background or panel scaled to the window) is looked for once, when it is first drawn.
+    if ((cmd.sig.words[0] & 0xff) != kCached || cmd.mask.p || cmd.op != PIXMAN_OP_OVER || !cmd.keep)
+        return;
+    const TransformCache::Entry& e = *cmd.keep;
+    const int w = pixman_image_get_width(e.image), h = pixman_image_get_height(e.image);
+    if (static_cast<int64_t>(w) * h < kOpaqueCheckPixels)
+        return;
+    if (!e.opaqueKnown) {
+        const Texture::PixelRect in = Texture::findOpaqueInside(
+            pixman_image_get_data(e.image), pixman_image_get_stride(e.image) / 4, {0, 0, w, h});
+        e.opaque[0] = in.x;
+        e.opaque[1] = in.y;
+        e.opaque[2] = in.w;
+        e.opaque[3] = in.h;
+        e.opaqueKnown = true;
+    }
+    if (static_cast<int64_t>(e.opaque[2]) * e.opaque[3] < kOpaqueCheckPixels)
+        return;
+    // Picture pixel (u, v) lands on target pixel (dst.x0 - srcX + u, dst.y0 - srcY + v).
+    const int ox = cmd.dst.x0 - cmd.srcX, oy = cmd.dst.y0 - cmd.srcY;
+    const IRect c{ox + e.opaque[0], oy + e.opaque[1], ox + e.opaque[0] + e.opaque[2],
+                  oy + e.opaque[1] + e.opaque[3]};
+    cmd.cover = {std::max(c.x0, cmd.dst.x0), std::max(c.y0, cmd.dst.y0),
+                 std::min(c.x1, cmd.dst.x1), std::min(c.y1, cmd.dst.y1)};
+    if (e.opaque[2] == w && e.opaque[3] == h)
+        cmd.op = PIXMAN_OP_SRC;  // the same bytes, copied
+}
+
 void Renderer::cullHidden() {
     // From the last command back, the opaque parts drawn so far hide what lies under them:
     // a command wholly under them is dropped, one partly under them is drawn only where it
@@ -632,6 +662,7 @@ void Renderer::cullHidden() {
     for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
         Command& cmd = *it;
         cmd.parts.clear();
+        findCachedCover(cmd);
         const IRect& d = cmd.dst;
         if (pixman_region32_not_empty(&covered)) {
             const pixman_box32_t box{d.x0, d.y0, d.x1, d.y1};

@@ -130,6 +130,8 @@ private:
                       const IRect& area) const;
     // Makes the pictures the commands need.
     void buildPictures();
+    // Sets the cover of a command drawing a cached picture over, from the picture's pixels.
+    void findCachedCover(Command& cmd) const;
     // Drops commands hidden under a later opaque one.
     void cullHidden();
     // What drawing the commands inside the areas would cost, in pixels.

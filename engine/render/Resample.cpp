@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -51,27 +52,60 @@ inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, 
     return static_cast<uint32_t>(r >> 16);
 }
 
-// The same weighted sum with SSE2, vertically first: (top (128 - dy) + bottom dy) (128 - dx)
-// + (...) dx, all exact in 32 bits, then the last 14 bits dropped, as the 64-bit sums above
-// drop their last 16 of four times as much.
-inline __m128i interpolate2(const uint32_t* top, const uint32_t* bottom, int distx, int disty) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-    const __m128i b =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(128 - disty))),
-                                    _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(disty))));
-    const __m128i lr = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-    const __m128i wx = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(distx) << 16) |
-                                                       static_cast<uint32_t>(128 - distx)));
-    const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(lr, wx), 14);
-    return _mm_packs_epi32(sum, zero);  // the pixel as four 16-bit channels
-}
-
 // x * a / 255 per 16-bit channel, rounded as pixman rounds.
 inline __m128i mul16(__m128i x, __m128i a) {
     return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80)),
                            _mm_set1_epi16(0x101));
+}
+
+// Two pixels inside the picture, pA and pB their top-left neighbours, as eight 16-bit
+// channels (A's four, then B's), times the opacity. The same weighted sums as interpolate(),
+// vertically first: (top (128 - dy) + bottom dy) (128 - dx) + (...) dx is exact in 32 bits,
+// and dropping its last 14 bits drops what the 64-bit sums drop in their last 16 bits of four
+// times as much.
+inline __m128i pixels2(const uint32_t* pA, const uint32_t* pB, int stride, int dxA, int dyA,
+                       int dxB, int dyB, uint8_t opacity) {
+    const __m128i zero = _mm_setzero_si128();
+    auto load2 = [](const uint32_t* a, const uint32_t* b) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    };
+    const __m128i top = load2(pA, pB), bottom = load2(pA + stride, pB + stride);
+    auto one = [&zero](__m128i t, __m128i b, int dx, int dy) {
+        const __m128i v =
+            _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(128 - dy))),
+                          _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(dy))));
+        const __m128i lr = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+        const __m128i wx = _mm_set1_epi32(
+            static_cast<int>((static_cast<uint32_t>(dx) << 16) | static_cast<uint32_t>(128 - dx)));
+        return _mm_srli_epi32(_mm_madd_epi16(lr, wx), 14);
+    };
+    __m128i s = _mm_packs_epi32(
+        one(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), dxA, dyA),
+        one(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), dxB, dyB));
+    if (opacity != 255)
+        s = mul16(s, _mm_set1_epi16(opacity));
+    return s;
+}
+
+// Combines two pixels (eight 16-bit channels) with the two at out.
+inline void store2(pixman_op_t op, __m128i s, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s8 = _mm_packus_epi16(s, zero);
+    auto* at = reinterpret_cast<__m128i*>(out);
+    if (op == PIXMAN_OP_SRC) {
+        _mm_storel_epi64(at, s8);
+        return;
+    }
+    const __m128i d8 = _mm_loadl_epi64(at);
+    if (op == PIXMAN_OP_ADD) {
+        _mm_storel_epi64(at, _mm_adds_epu8(s8, d8));
+        return;
+    }
+    // Over: s + d (255 - alpha of s) / 255; exact for an opaque or empty s as well.
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    const __m128i d = mul16(_mm_unpacklo_epi8(d8, zero), _mm_xor_si128(alpha, _mm_set1_epi16(0xff)));
+    _mm_storel_epi64(at, _mm_adds_epu8(s8, _mm_packus_epi16(d, zero)));
 }
 
 inline uint32_t combine(pixman_op_t op, uint32_t s, uint32_t d) {
@@ -112,40 +146,35 @@ bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_tra
             return row > 0;
         pixman_fixed_t x = v.vector[0], y = v.vector[1];
         uint32_t* out = dst + static_cast<ptrdiff_t>(dstY + row) * dstStride + dstX;
-        for (int i = 0; i < width; ++i, x += ux, y += uy) {
+        for (int i = 0; i < width;) {
             const pixman_fixed_t fx = x - pixman_fixed_1 / 2, fy = y - pixman_fixed_1 / 2;
             const int distx = (fx >> (16 - kWeightBits)) & ((1 << kWeightBits) - 1);
             const int disty = (fy >> (16 - kWeightBits)) & ((1 << kWeightBits) - 1);
             const int x1 = fx >> 16, y1 = fy >> 16;
-            if (x1 >= 0 && y1 >= 0 && x1 + 1 < w && y1 + 1 < h) {
-                const uint32_t* p = src.bits + static_cast<ptrdiff_t>(y1) * src.stride + x1;
-                __m128i s = interpolate2(p, p + src.stride, distx, disty);
-                if (opacity != 255)
-                    s = mul16(s, _mm_set1_epi16(opacity));
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i s8 = _mm_packus_epi16(s, zero);
-                if (op == PIXMAN_OP_SRC) {
-                    out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(s8));
+            const bool inside = x1 >= 0 && y1 >= 0 && x1 + 1 < w && y1 + 1 < h;
+            if (inside && i + 1 < width) {
+                // Two pixels at a time while both sample inside the picture.
+                const pixman_fixed_t fxB = fx + ux, fyB = fy + uy;
+                const int xB = fxB >> 16, yB = fyB >> 16;
+                if (xB >= 0 && yB >= 0 && xB + 1 < w && yB + 1 < h) {
+                    const uint32_t* pA = src.bits + static_cast<ptrdiff_t>(y1) * src.stride + x1;
+                    const uint32_t* pB = src.bits + static_cast<ptrdiff_t>(yB) * src.stride + xB;
+                    store2(op,
+                           pixels2(pA, pB, src.stride, distx, disty,
+                                   (fxB >> (16 - kWeightBits)) & ((1 << kWeightBits) - 1),
+                                   (fyB >> (16 - kWeightBits)) & ((1 << kWeightBits) - 1), opacity),
+                           out + i);
+                    i += 2;
+                    x += 2 * ux;
+                    y += 2 * uy;
                     continue;
                 }
-                const __m128i d8 = _mm_cvtsi32_si128(static_cast<int>(out[i]));
-                if (op == PIXMAN_OP_ADD) {
-                    out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(s8, d8)));
-                    continue;
-                }
-                const int a = _mm_extract_epi16(s, 3);
-                if (a == 0xff) {
-                    out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(s8));
-                    continue;
-                }
-                const __m128i d = mul16(_mm_unpacklo_epi8(d8, zero),
-                                        _mm_set1_epi16(static_cast<short>(0xff - a)));
-                out[i] = static_cast<uint32_t>(
-                    _mm_cvtsi128_si32(_mm_adds_epu8(s8, _mm_packus_epi16(d, zero))));
-                continue;
             }
             uint32_t s;
-            if (x1 >= w || y1 >= h || x1 + 1 < 0 || y1 + 1 < 0) {
+            if (inside) {
+                const uint32_t* p = src.bits + static_cast<ptrdiff_t>(y1) * src.stride + x1;
+                s = interpolate(p[0], p[1], p[src.stride], p[src.stride + 1], distx, disty);
+            } else if (x1 >= w || y1 >= h || x1 + 1 < 0 || y1 + 1 < 0) {
                 s = 0;
             } else {
                 s = interpolate(edge(x1, y1), edge(x1 + 1, y1), edge(x1, y1 + 1),
@@ -154,6 +183,9 @@ bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_tra
             if (opacity != 255)
                 s = scale(s, opacity);
             out[i] = combine(op, s, out[i]);
+            ++i;
+            x += ux;
+            y += uy;
         }
     }
     return true;

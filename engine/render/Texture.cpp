@@ -173,10 +173,12 @@ void Texture::markChanged() {
     ++replaced_;
 }
 
-LUMO_VECTORISE bool Texture::allOpaque(int x0, int y0, int x1, int y1) const {
+namespace {
+
+LUMO_VECTORISE bool allOpaque(const uint32_t* bits, int stride, int x0, int y0, int x1, int y1) {
     for (int row = y0; row < y1; ++row) {
         // Row by row, so that a transparent part is found out soon.
-        const uint32_t* p = bits_ + static_cast<size_t>(row) * width_;
+        const uint32_t* p = bits + static_cast<size_t>(row) * stride;
         uint32_t all = 0xffffffffu;
         for (int col = x0; col < x1; ++col)
             all &= p[col];
@@ -184,6 +186,47 @@ LUMO_VECTORISE bool Texture::allOpaque(int x0, int y0, int x1, int y1) const {
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+Texture::PixelRect Texture::findOpaqueInside(const uint32_t* bits, int stride,
+                                             const PixelRect& area) {
+    const int x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
+    if (!bits || area.empty())
+        return {};
+    if (allOpaque(bits, stride, x0, y0, x1, y1))
+        return area;
+    // The opaque run through the middle, across and down, then inset equally from all four
+    // sides as little as keeps it all opaque (rounded corners, a soft rim).
+    const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+    auto opaqueAt = [bits, stride](int cx, int cy) {
+        return (bits[static_cast<size_t>(cy) * stride + cx] >> 24) == 0xffu;
+    };
+    if (!opaqueAt(midX, midY))
+        return {};
+    int l = midX, r = midX + 1, t = midY, b = midY + 1;
+    while (l > x0 && opaqueAt(l - 1, midY))
+        --l;
+    while (r < x1 && opaqueAt(r, midY))
+        ++r;
+    while (t > y0 && opaqueAt(midX, t - 1))
+        --t;
+    while (b < y1 && opaqueAt(midX, b))
+        ++b;
+    // Binary search for the smallest inset that is all opaque.
+    int lo = 0, hi = std::min(r - l, b - t) / 2;
+    auto fits = [&](int d) { return allOpaque(bits, stride, l + d, t + d, r - d, b - d); };
+    if (hi <= 0 || !fits(hi))
+        return {};
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (fits(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return {l + hi, t + hi, r - l - 2 * hi, b - t - 2 * hi};
 }
 
 Texture::PixelRect Texture::opaqueInside(int x, int y, int width, int height) const {
@@ -196,41 +239,7 @@ Texture::PixelRect Texture::opaqueInside(int x, int y, int width, int height) co
     if (a.version == version_ && a.asked.x == asked.x && a.asked.y == asked.y &&
         a.asked.w == asked.w && a.asked.h == asked.h)
         return a.inside;
-    PixelRect inside;
-    if (allOpaque(x0, y0, x1, y1)) {
-        inside = asked;
-    } else {
-        // The opaque run through the middle, across and down, then inset equally from all
-        // four sides as little as keeps it all opaque (rounded corners, a soft rim).
-        const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
-        auto opaqueAt = [this](int cx, int cy) {
-            return (bits_[static_cast<size_t>(cy) * width_ + cx] >> 24) == 0xffu;
-        };
-        if (opaqueAt(midX, midY)) {
-            int l = midX, r = midX + 1, t = midY, b = midY + 1;
-            while (l > x0 && opaqueAt(l - 1, midY))
-                --l;
-            while (r < x1 && opaqueAt(r, midY))
-                ++r;
-            while (t > y0 && opaqueAt(midX, t - 1))
-                --t;
-            while (b < y1 && opaqueAt(midX, b))
-                ++b;
-            // Binary search for the smallest inset that is all opaque.
-            int lo = 0, hi = std::min(r - l, b - t) / 2;
-            auto fits = [&](int d) { return allOpaque(l + d, t + d, r - d, b - d); };
-            if (hi > 0 && fits(hi)) {
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    if (fits(mid))
-                        hi = mid;
-                    else
-                        lo = mid + 1;
-                }
-                inside = {l + hi, t + hi, r - l - 2 * hi, b - t - 2 * hi};
-            }
-        }
-    }
+    const PixelRect inside = findOpaqueInside(bits_, width_, asked);
     opaque_ = {version_, asked, inside};
     return inside;
 }

@@ -72,6 +72,8 @@ public:
         [[nodiscard]] bool empty() const { return w <= 0 || h <= 0; }
     };
     [[nodiscard]] PixelRect opaqueInside(int x, int y, int width, int height) const;
+    // The same look at any premultiplied pixels (stride in pixels), not remembered.
+    static PixelRect findOpaqueInside(const uint32_t* bits, int stride, const PixelRect& area);
 
     // Bytes held by the pixels.
     [[nodiscard]] size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -93,7 +95,6 @@ private:
     uint64_t id_;
     uint64_t version_ = 1;
     std::string path_;
-    [[nodiscard]] bool allOpaque(int x0, int y0, int x1, int y1) const;
     struct OpaqueAnswer {
         uint64_t version = 0;  // 0: none yet
         PixelRect asked, inside;

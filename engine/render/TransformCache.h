@@ -33,6 +33,10 @@ public:
         pixman_image_t* image = nullptr;  // owned
         int originX = 0, originY = 0;
         size_t bytes = 0;
+        // The opaque inside of the picture (pixels of image: x, y, w, h), looked for once
+        // when the compositor first needs it.
+        mutable bool opaqueKnown = false;
+        mutable int opaque[4] = {0, 0, 0, 0};
         ~Entry();
     };
     using EntryPtr = std::shared_ptr<const Entry>;
