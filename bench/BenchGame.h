@@ -59,7 +59,8 @@ inline void play(double seconds) {
 // Runs the benchmark's frames and reports what share of the frame the compositor redrew in
 // them ("redrawn", 1 = every frame whole).
 inline void runFrames(benchmark::State& state) {
-    auto* compositor = dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter());
+    auto* compositor =
+        dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter());
     const uint64_t redrawn0 = compositor ? compositor->redrawnPixels() : 0;
     const uint64_t painted0 = compositor ? compositor->paintedPixels() : 0;
     for (auto _ : state)

@@ -160,8 +160,7 @@ uint64_t pack(int32_t hi, int32_t lo) {
 }
 
 uint64_t packColor(const pixman_color_t& c) {
-    return (uint64_t(c.alpha) << 48) | (uint64_t(c.red) << 32) | (uint64_t(c.green) << 16) |
-           c.blue;
+    return (uint64_t(c.alpha) << 48) | (uint64_t(c.red) << 32) | (uint64_t(c.green) << 16) | c.blue;
 }
 
 // How a command makes its pixels; part of its signature.
@@ -534,13 +533,11 @@ void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop, in
         }
         case Command::Kind::Composite:
             if (cmd.rotated) {
-                const SourcePixels pixels{pixman_image_get_data(cmd.src.p),
-                                          pixman_image_get_width(cmd.src.p),
-                                          pixman_image_get_height(cmd.src.p),
-                                          pixman_image_get_stride(cmd.src.p) / 4};
+                const SourcePixels pixels{
+                    pixman_image_get_data(cmd.src.p), pixman_image_get_width(cmd.src.p),
+                    pixman_image_get_height(cmd.src.p), pixman_image_get_stride(cmd.src.p) / 4};
                 if (compositeBilinear(cmd.op, pixels, cmd.inverse, cmd.srcX + shiftX,
-                                      cmd.srcY + shiftY, cmd.opacity,
-                                      pixman_image_get_data(band),
+                                      cmd.srcY + shiftY, cmd.opacity, pixman_image_get_data(band),
                                       pixman_image_get_stride(band) / 4, x0, y0 - bandTop, w, h))
                     break;
             }
@@ -562,8 +559,8 @@ void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop, in
                 }
             }
             pixman_add_triangles(mask, 0, 0, 2, t);
-            pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, x0, y0 - bandTop,
-                                     w, h);
+            pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, x0, y0 - bandTop, w,
+                                     h);
             pixman_image_unref(mask);
             break;
         }
@@ -598,10 +595,9 @@ void Renderer::buildPictures() {
         const int w = pixman_image_get_width(b.entry->image);
         const int h = pixman_image_get_height(b.entry->image);
         if (b.rotated) {
-            const SourcePixels pixels{pixman_image_get_data(b.src.p),
-                                      pixman_image_get_width(b.src.p),
-                                      pixman_image_get_height(b.src.p),
-                                      pixman_image_get_stride(b.src.p) / 4};
+            const SourcePixels pixels{
+                pixman_image_get_data(b.src.p), pixman_image_get_width(b.src.p),
+                pixman_image_get_height(b.src.p), pixman_image_get_stride(b.src.p) / 4};
             if (compositeBilinear(PIXMAN_OP_SRC, pixels, b.inverse, -b.entry->originX,
                                   -b.entry->originY, 255, pixman_image_get_data(b.entry->image),
                                   pixman_image_get_stride(b.entry->image) / 4, 0, 0, w, h))
@@ -645,8 +641,8 @@ void Renderer::findCachedCover(Command& cmd) const {
     const int ox = cmd.dst.x0 - cmd.srcX, oy = cmd.dst.y0 - cmd.srcY;
     const IRect c{ox + e.opaque[0], oy + e.opaque[1], ox + e.opaque[0] + e.opaque[2],
                   oy + e.opaque[1] + e.opaque[3]};
-    cmd.cover = {std::max(c.x0, cmd.dst.x0), std::max(c.y0, cmd.dst.y0),
-                 std::min(c.x1, cmd.dst.x1), std::min(c.y1, cmd.dst.y1)};
+    cmd.cover = {std::max(c.x0, cmd.dst.x0), std::max(c.y0, cmd.dst.y0), std::min(c.x1, cmd.dst.x1),
+                 std::min(c.y1, cmd.dst.y1)};
     if (e.opaque[2] == w && e.opaque[3] == h)
         cmd.op = PIXMAN_OP_SRC;  // the same bytes, copied
 }
@@ -671,14 +667,16 @@ void Renderer::cullHidden() {
                     cmd.hidden = true;
                     continue;
                 case PIXMAN_REGION_PART: {
-                    pixman_region32_init_rect(&shows, d.x0, d.y0, static_cast<unsigned>(d.x1 - d.x0),
+                    pixman_region32_init_rect(&shows, d.x0, d.y0,
+                                              static_cast<unsigned>(d.x1 - d.x0),
                                               static_cast<unsigned>(d.y1 - d.y0));
                     pixman_region32_subtract(&shows, &shows, &covered);
                     int n = 0;
                     const pixman_box32_t* boxes = pixman_region32_rectangles(&shows, &n);
                     if (n <= kMaxParts) {
                         for (int i = 0; i < n; ++i)
-                            cmd.parts.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+                            cmd.parts.push_back(
+                                {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
                     }
                     pixman_region32_fini(&shows);
                     pixman_region32_init(&shows);
@@ -698,8 +696,8 @@ void Renderer::cullHidden() {
 }
 
 // Runs a command in the area, only where it shows.
-void Renderer::executeShown(const Command& cmd, pixman_image_t* band, int bandTop,
-                            int bandBottom, const IRect& area) const {
+void Renderer::executeShown(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
+                            const IRect& area) const {
     if (cmd.hidden)
         return;
     if (cmd.parts.empty()) {

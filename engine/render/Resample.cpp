@@ -104,7 +104,8 @@ inline void store2(pixman_op_t op, __m128i s, uint32_t* out) {
     }
     // Over: s + d (255 - alpha of s) / 255; exact for an opaque or empty s as well.
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
-    const __m128i d = mul16(_mm_unpacklo_epi8(d8, zero), _mm_xor_si128(alpha, _mm_set1_epi16(0xff)));
+    const __m128i d =
+        mul16(_mm_unpacklo_epi8(d8, zero), _mm_xor_si128(alpha, _mm_set1_epi16(0xff)));
     _mm_storel_epi64(at, _mm_adds_epu8(s8, _mm_packus_epi16(d, zero)));
 }
 
@@ -124,8 +125,8 @@ inline uint32_t combine(pixman_op_t op, uint32_t s, uint32_t d) {
 }  // namespace
 
 bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_transform_t& inverse,
-                       int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride,
-                       int dstX, int dstY, int width, int height) {
+                       int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride, int dstX,
+                       int dstY, int width, int height) {
     if (inverse.matrix[2][0] != 0 || inverse.matrix[2][1] != 0 ||
         inverse.matrix[2][2] != pixman_fixed_1)
         return false;
@@ -133,9 +134,7 @@ bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_tra
     const int w = src.width, h = src.height;
     auto at = [&src](int x, int y) { return src.bits[static_cast<ptrdiff_t>(y) * src.stride + x]; };
     // Outside the picture a pixel is transparent.
-    auto edge = [&](int x, int y) {
-        return (x < 0 || y < 0 || x >= w || y >= h) ? 0u : at(x, y);
-    };
+    auto edge = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0u : at(x, y); };
     for (int row = 0; row < height; ++row) {
         // The centre of the row's first pixel in source space.
         pixman_vector_t v;

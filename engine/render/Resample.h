@@ -26,7 +26,7 @@ struct SourcePixels {
 // source, affine) with the bilinear filter and no repeat. op: OVER, ADD or SRC. False (and
 // nothing drawn) for a transform that is not affine.
 bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_transform_t& inverse,
-                       int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride,
-                       int dstX, int dstY, int width, int height);
+                       int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride, int dstX,
+                       int dstY, int width, int height);
 
 }  // namespace engine

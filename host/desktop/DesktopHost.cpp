@@ -100,7 +100,9 @@ private:
 class WindowEvents {
 public:
     WindowEvents(Session& session, DesktopWindow& window, PlayRecorder* recorder)
-        : session_(session), window_(window), recorder_(recorder),
+        : session_(session),
+          window_(window),
+          recorder_(recorder),
           finger_(session.standIn(), recorder) {}
 
     // Handles everything pending; false once the window was closed.
@@ -121,7 +123,8 @@ private:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const engine::Vec2 at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    const engine::Vec2 at(static_cast<float>(e.button.x),
+                                          static_cast<float>(e.button.y));
                     if (e.type == SDL_MOUSEBUTTONDOWN)
                         finger_.down(Finger::Source::Mouse, 0, at);
                     else
@@ -189,9 +192,7 @@ private:
 
     // Screens built from now on use the size the window really has; the current one stays
     // as it was built.
-    void followWindowSize() {
-        engine::Director::getInstance()->setFrameSize(window_.pixelSize());
-    }
+    void followWindowSize() { engine::Director::getInstance()->setFrameSize(window_.pixelSize()); }
 
     void toBackground(bool bg) {
         if (bg == background_)
@@ -219,8 +220,8 @@ class FramePacer {
 public:
     explicit FramePacer(Clock::time_point start) : next_(start) {}
     void waitForNext(bool background) {
-        next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            background ? kBackgroundFrameSeconds : kFrameSeconds));
+        next_ += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(background ? kBackgroundFrameSeconds : kFrameSeconds));
         if (next_ < Clock::now())
             next_ = Clock::now();
         std::this_thread::sleep_until(next_);
@@ -335,8 +336,9 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         running = events.poll();
 
         // A recording steps the game's clock exactly as a headless replay does.
-        const float dt = recording ? static_cast<float>(kFrameSeconds)
-                                   : std::min(kMaxFrameTime, static_cast<float>(seconds(frameStart - last)));
+        const float dt =
+            recording ? static_cast<float>(kFrameSeconds)
+                      : std::min(kMaxFrameTime, static_cast<float>(seconds(frameStart - last)));
         last = frameStart;
         if (recording)
             recording->frame();

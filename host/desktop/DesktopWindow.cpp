@@ -235,8 +235,9 @@ void DesktopWindow::blitToSurface(const uint8_t* src, int width, int height, siz
             auto* pixels = static_cast<uint8_t*>(surface->pixels);
             const auto pitch = static_cast<size_t>(surface->pitch);
             const std::vector<PixelRect> sent =
-                changed && !full ? FrameDiff::copyRects(pixels, pitch, src, srcPitch, w, h, *changed)
-                                 : FrameDiff::copyChanged(pixels, pitch, src, srcPitch, w, h, full);
+                changed && !full
+                    ? FrameDiff::copyRects(pixels, pitch, src, srcPitch, w, h, *changed)
+                    : FrameDiff::copyChanged(pixels, pitch, src, srcPitch, w, h, full);
             for (const PixelRect& r : sent)
                 dirty.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
         } else {

@@ -98,8 +98,8 @@ public:
             if (std::memcmp(got->getData() + i, want->getData() + i, 4) != 0) {
                 const size_t px = i / 4;
                 return ::testing::AssertionFailure()
-                       << "differs first at " << px % got->getWidth() << ","
-                       << px / got->getWidth() << " (rows from the top)";
+                       << "differs first at " << px % got->getWidth() << "," << px / got->getWidth()
+                       << " (rows from the top)";
             }
         }
         return ::testing::AssertionSuccess();
@@ -123,6 +123,7 @@ struct Change {
     bool small;  // only a small part of the frame changes each frame
 };
 
+// Each change on its own, on one thread and on several (the frame split into bands).
 TEST_F(IncrementalFrameTest, ChangedPartsAreRedrawnAndNothingElse) {
     Texture* ball = makeTexture(12, 12, patterned);
     const Change changes[] = {
@@ -204,25 +205,28 @@ TEST_F(IncrementalFrameTest, ChangedPartsAreRedrawnAndNothingElse) {
          },
          false},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        auto change = c.setUp(*this, scene());
-        ASSERT_TRUE(frameIsWhole());
-        for (int i = 1; i <= 6; ++i) {
-            change(i);
-            ASSERT_TRUE(frameIsWhole()) << "frame " << i;
-            if (c.small) {
-                EXPECT_FALSE(compositor_->lastPaintWasWhole()) << "frame " << i;
-                EXPECT_LT(damagedPixels(), kW * kH / 2) << "frame " << i;
+    for (int threads : {1, 3}) {
+        compositor_->setThreadCount(threads);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.what) + ", threads: " + std::to_string(threads));
+            auto change = c.setUp(*this, scene());
+            ASSERT_TRUE(frameIsWhole());
+            for (int i = 1; i <= 6; ++i) {
+                change(i);
+                ASSERT_TRUE(frameIsWhole()) << "frame " << i;
+                if (c.small) {
+                    EXPECT_FALSE(compositor_->lastPaintWasWhole()) << "frame " << i;
+                    EXPECT_LT(damagedPixels(), kW * kH / 2) << "frame " << i;
+                }
             }
+            // The scene as it was for the next case: only the background and the first picture.
+            while (scene()->getChildrenCount() > 2)
+                scene()->getChildren().back()->removeFromParent();
+            for (engine::Node* n : scene()->getChildren())
+                n->setVisible(true);
+            compositor_->setClearColor({0, 0, 0, 255});
+            whole_->setClearColor({0, 0, 0, 255});
         }
-        // The scene as it was for the next case: only the background and the first picture.
-        while (scene()->getChildrenCount() > 2)
-            scene()->getChildren().back()->removeFromParent();
-        for (engine::Node* n : scene()->getChildren())
-            n->setVisible(true);
-        compositor_->setClearColor({0, 0, 0, 255});
-        whole_->setClearColor({0, 0, 0, 255});
     }
 }
 

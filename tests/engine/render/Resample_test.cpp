@@ -66,8 +66,8 @@ TEST(ResampleTest, GivesPixmansBytes) {
         const pixman_transform_t t = rotation(c.degrees, c.sx, c.sy, 3.25);
         // pixman's answer.
         std::vector<uint32_t> want = under;
-        pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSrcW, kSrcH, src.data(),
-                                                     (kSrcW + 3) * 4);
+        pixman_image_t* s =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kSrcW, kSrcH, src.data(), (kSrcW + 3) * 4);
         pixman_image_set_transform(s, &t);
         pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(s, PIXMAN_REPEAT_NONE);
@@ -83,8 +83,8 @@ TEST(ResampleTest, GivesPixmansBytes) {
                                               kDstW, 4, 3, 70, 25));
         ASSERT_TRUE(engine::compositeBilinear(c.op, pixels, t, -20 + 9, -15 + 25, c.opacity,
                                               got.data(), kDstW, 4 + 9, 3 + 25, 61, 35));
-        ASSERT_TRUE(engine::compositeBilinear(c.op, pixels, t, -20, -15 + 25, c.opacity,
-                                              got.data(), kDstW, 4, 3 + 25, 9, 35));
+        ASSERT_TRUE(engine::compositeBilinear(c.op, pixels, t, -20, -15 + 25, c.opacity, got.data(),
+                                              kDstW, 4, 3 + 25, 9, 35));
         int diffs = 0;
         for (size_t i = 0; i < got.size(); ++i) {
             if (got[i] != want[i] && diffs++ < 5)
@@ -104,8 +104,8 @@ TEST(ResampleTest, RefusesProjectiveTransforms) {
     pixman_transform_init_identity(&t);
     t.matrix[2][0] = 100;
     uint32_t src = 0xffffffffu, dst = 0;
-    EXPECT_FALSE(engine::compositeBilinear(PIXMAN_OP_OVER, {&src, 1, 1, 1}, t, 0, 0, 255, &dst,
-                                           1, 0, 0, 1, 1));
+    EXPECT_FALSE(engine::compositeBilinear(PIXMAN_OP_OVER, {&src, 1, 1, 1}, t, 0, 0, 255, &dst, 1,
+                                           0, 0, 1, 1));
     EXPECT_EQ(dst, 0u);
 }
 

@@ -68,9 +68,9 @@ TEST_F(FrameDiffTest, RandomChangesAlwaysLeaveTheTargetEqualToTheFrame) {
 }
 
 TEST_F(FrameDiffTest, OnlyTheGivenRectanglesAreCopiedClippedToTheFrame) {
-    set(10, 3, 1);   // inside the first rectangle
-    set(200, 30, 1); // inside the second, which reaches past the frame's corner
-    set(100, 20, 1); // in neither: left as it was
+    set(10, 3, 1);    // inside the first rectangle
+    set(200, 30, 1);  // inside the second, which reaches past the frame's corner
+    set(100, 20, 1);  // in neither: left as it was
     const std::vector<PixelRect> given{{5, 0, 20, 10}, {190, 25, 200, 40}, {400, 0, 10, 10}};
     EXPECT_EQ(FrameDiff::copyRects(dst.data(), kDstPitch, src.data(), kSrcPitch, kW, kH, given),
               (std::vector<PixelRect>{{5, 0, 20, 10}, {190, 25, 110, 15}}));
