@@ -619,7 +619,7 @@ void Renderer::buildPictures() {
 
 void Renderer::findCachedCover(Command& cmd) const {
     // A transformed picture of the cache drawn over as it is: its opaque inside (an opaque
-    // background or panel scaled to the window) is looked for once, when it is first drawn.
+    // background or panel scaled to the window) is looked for once, when it is drawn again.
     if ((cmd.sig.words[0] & 0xff) != kCached || cmd.mask.p || cmd.op != PIXMAN_OP_OVER || !cmd.keep)
         return;
     const TransformCache::Entry& e = *cmd.keep;
@@ -627,6 +627,8 @@ void Renderer::findCachedCover(Command& cmd) const {
     if (static_cast<int64_t>(w) * h < kOpaqueCheckPixels)
         return;
     if (!e.opaqueKnown) {
+        if (++e.draws < 2)
+            return;
         const Texture::PixelRect in = Texture::findOpaqueInside(
             pixman_image_get_data(e.image), pixman_image_get_stride(e.image) / 4, {0, 0, w, h});
         e.opaque[0] = in.x;

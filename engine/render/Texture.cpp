@@ -235,12 +235,20 @@ Texture::PixelRect Texture::opaqueInside(int x, int y, int width, int height) co
     if (!bits_ || x0 >= x1 || y0 >= y1 || replaced_ > 1)
         return {};
     const PixelRect asked{x0, y0, x1 - x0, y1 - y0};
-    const OpaqueAnswer& a = opaque_;
-    if (a.version == version_ && a.asked.x == asked.x && a.asked.y == asked.y &&
-        a.asked.w == asked.w && a.asked.h == asked.h)
-        return a.inside;
+    if (opaqueVersion_ != version_) {
+        opaque_.clear();
+        opaqueVersion_ = version_;
+    }
+    for (const OpaqueAnswer& a : opaque_) {
+        if (a.asked.x == asked.x && a.asked.y == asked.y && a.asked.w == asked.w &&
+            a.asked.h == asked.h)
+            return a.inside;
+    }
+    constexpr size_t kAnswersKept = 16;
+    if (opaque_.size() >= kAnswersKept)
+        opaque_.erase(opaque_.begin());
     const PixelRect inside = findOpaqueInside(bits_, width_, asked);
-    opaque_ = {version_, asked, inside};
+    opaque_.push_back({asked, inside});
     return inside;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -96,10 +97,12 @@ private:
     uint64_t version_ = 1;
     std::string path_;
     struct OpaqueAnswer {
-        uint64_t version = 0;  // 0: none yet
         PixelRect asked, inside;
     };
-    mutable OpaqueAnswer opaque_;
+    // The answers for the current version, one per rectangle asked about (an atlas's
+    // pictures), the oldest dropped beyond a few.
+    mutable std::vector<OpaqueAnswer> opaque_;
+    mutable uint64_t opaqueVersion_ = 0;
     unsigned replaced_ = 0;  // times the pixels were replaced
 };
 

@@ -34,7 +34,9 @@ public:
         int originX = 0, originY = 0;
         size_t bytes = 0;
         // The opaque inside of the picture (pixels of image: x, y, w, h), looked for once
-        // when the compositor first needs it.
+        // when the compositor draws it the second time (a picture of an animation's cycle
+        // made for one frame is not worth the look).
+        mutable unsigned draws = 0;
         mutable bool opaqueKnown = false;
         mutable int opaque[4] = {0, 0, 0, 0};
         ~Entry();
