@@ -3,6 +3,7 @@
 // the compositor on one thread, the default (silent, in-memory, host-less) services, and
 // exact 1/60 s frames.
 
+#include <functional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -57,14 +58,20 @@ inline void play(double seconds) {
 }
 
 // Runs the benchmark's frames and reports what share of the frame the compositor redrew in
-// them ("redrawn", 1 = every frame whole).
-inline void runFrames(benchmark::State& state) {
+// them ("redrawn", 1 = every frame whole). `beforeFrame(i)`, when given, runs before frame i
+// (a finger that moves a step a frame).
+inline void runFrames(benchmark::State& state,
+                      const std::function<void(int frame)>& beforeFrame = {}) {
     auto* compositor =
         dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter());
     const uint64_t redrawn0 = compositor ? compositor->redrawnPixels() : 0;
     const uint64_t painted0 = compositor ? compositor->paintedPixels() : 0;
-    for (auto _ : state)
+    int frame = 0;
+    for (auto _ : state) {
+        if (beforeFrame)
+            beforeFrame(frame++);
         engine::Director::getInstance()->tick(kFrame);
+    }
     if (compositor && compositor->paintedPixels() > painted0)
         state.counters["redrawn"] = static_cast<double>(compositor->redrawnPixels() - redrawn0) /
                                     static_cast<double>(compositor->paintedPixels() - painted0);

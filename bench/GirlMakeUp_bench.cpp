@@ -60,13 +60,11 @@ void BM_Screen_GirlMakeUp(benchmark::State& state) {
     bench::sweep(pencil, at(-35, -7 + 70), at(185, -7 + 70), false);
     auto& fingers = engine::Director::getInstance()->getEventDispatcher();
     state.counters["dragging"] = screen->getToolView()->getDropingView() != nullptr;
-    int i = 0;
-    for (auto _ : state) {
-        const float t = static_cast<float>(i++ % 24) / 12;
+    bench::runFrames(state, [&](int i) {
+        const float t = static_cast<float>(i % 24) / 12;
         const float x = t <= 1 ? t : 2 - t;
         fingers.touchMoved(at(-35 + 220 * x, -7 + 70));
-        engine::Director::getInstance()->tick(bench::kFrame);
-    }
+    });
     fingers.touchEnded(at(-35, 63));
     bench::endGame();
 }

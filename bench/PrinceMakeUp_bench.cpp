@@ -54,13 +54,11 @@ void BM_Screen_PrinceMakeUp(benchmark::State& state) {
     auto& fingers = engine::Director::getInstance()->getEventDispatcher();
     state.counters["dragging"] = screen->getToolView()->getDropingView() != nullptr;
     state.counters["list"] = screen->getListView()->isVisible();
-    int i = 0;
-    for (auto _ : state) {
-        const float t = static_cast<float>(i++ % 24) / 12;
+    bench::runFrames(state, [&](int i) {
+        const float t = static_cast<float>(i % 24) / 12;
         const float x = t <= 1 ? t : 2 - t;
         fingers.touchMoved(at(-35 + 220 * x, 11));
-        engine::Director::getInstance()->tick(bench::kFrame);
-    }
+    });
     fingers.touchEnded(at(-35, 11));
     bench::endGame();
 }
