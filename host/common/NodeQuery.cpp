@@ -5,8 +5,9 @@
 namespace lumo::host {
 namespace {
 
+// A step named "*" (or with only a tag) takes any name.
 bool stepMatches(const engine::Node* n, const PathStep& step) {
-    if (!step.name.empty() && n->getName() != step.name)
+    if (!step.name.empty() && step.name != "*" && n->getName() != step.name)
         return false;
     if (step.tag && n->getTag() != *step.tag)
         return false;

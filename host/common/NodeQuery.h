@@ -25,6 +25,7 @@ namespace lumo::host {
 
 // Every node below root (root itself excluded) that matches the path, in draw order. The
 // first step matches at any depth, each later step a direct child of the previous match.
+// A step named "*" matches any name ("ui/box/*" is every child of ui/box).
 // Invisible nodes are included.
 std::vector<engine::Node*> findNodes(engine::Node* root, const std::vector<PathStep>& path);
 

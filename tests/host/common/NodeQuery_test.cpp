@@ -68,6 +68,11 @@ TEST_F(NodeQueryTest, FirstStepMatchesAtAnyDepthLaterStepsOnlyDirectChildren) {
               (std::vector<engine::Node*>{icon2, otherIcon}));
     EXPECT_EQ(findNodes(scene(), path("@step/icon").path), (std::vector<engine::Node*>{icon2}));
     EXPECT_EQ(findNodes(scene(), path("@#2").path), (std::vector<engine::Node*>{step2}));
+    EXPECT_EQ(findNodes(scene(), path("@ui/*").path),
+              (std::vector<engine::Node*>{step1, step2, box}));
+    EXPECT_EQ(findNodes(scene(), path("@ui/box/*").path), (std::vector<engine::Node*>{step3}));
+    EXPECT_EQ(findNodes(scene(), path("@ui/*#2").path), (std::vector<engine::Node*>{step2}));
+    EXPECT_TRUE(findNodes(scene(), path("@step/icon/*").path).empty());
     EXPECT_TRUE(findNodes(scene(), path("@missing").path).empty());
     EXPECT_TRUE(findNodes(scene(), path("@other/step").path).empty());
 }
