@@ -1,9 +1,10 @@
 #include "engine/render/Resample.h"
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
 
 namespace engine {
 
@@ -191,3 +192,17 @@ bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_tra
 }
 
 }  // namespace engine
+
+#else
+
+namespace engine {
+
+// Without SSE2 pixman draws these pictures itself.
+bool compositeBilinear(pixman_op_t, const SourcePixels&, const pixman_transform_t&, int, int,
+                       uint8_t, uint32_t*, int, int, int, int, int) {
+    return false;
+}
+
+}  // namespace engine
+
+#endif

@@ -24,7 +24,8 @@ struct SourcePixels {
 // As pixman_image_composite32(op, src, solid mask of `opacity` (none at 255), dst, srcX,
 // srcY, ..., dstX, dstY, width, height) with src sampled through `inverse` (target ->
 // source, affine) with the bilinear filter and no repeat. op: OVER, ADD or SRC. False (and
-// nothing drawn) for a transform that is not affine.
+// nothing drawn) for a transform that is not affine, and on machines without SSE2, where the
+// caller leaves it to pixman.
 bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_transform_t& inverse,
                        int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride, int dstX,
                        int dstY, int width, int height);

@@ -46,6 +46,9 @@ struct Case {
 // (where the neighbours outside are transparent), flipped, faded, added and copied, and for
 // a part of the target drawn on its own.
 TEST(ResampleTest, GivesPixmansBytes) {
+#if !defined(__SSE2__)
+    GTEST_SKIP() << "pixman draws rotated pictures itself on this machine";
+#endif
     const Case cases[] = {
         {"a slight sway", 0.3, 1, 1, PIXMAN_OP_OVER, 255},
         {"mirrored sway", -0.4, -1, 1, PIXMAN_OP_OVER, 255},
