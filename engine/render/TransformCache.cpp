@@ -37,6 +37,7 @@ TransformCache::EntryPtr TransformCache::find(const Key& key) {
         return nullptr;
     }
     ++hits_;
+    it->second->used = true;
     lru_.splice(lru_.begin(), lru_, it->second);
     return it->second->entry;
 }
@@ -46,8 +47,6 @@ void TransformCache::insert(const Key& key, EntryPtr entry) {
         return;
     if (auto it = map_.find(key); it != map_.end())
         erase(it->second);
-    if (auto it = recent_.find(key); it != recent_.end())
-        it->second.kept = true;
     bytes_ += entry->bytes;
     lru_.push_front(Slot{key, std::move(entry), {}});
     auto& slots = byTexture_[key.texture];
@@ -69,13 +68,19 @@ void TransformCache::erase(SlotList::iterator slot) {
 
 void TransformCache::evict() {
     // The newest entry stays even when it alone exceeds the budget: it is about to be drawn.
-    while (bytes_ > budget_ && lru_.size() > 1)
-        erase(std::prev(lru_.end()));
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        const auto oldest = std::prev(lru_.end());
+        if (!oldest->used) {
+            if (auto it = recent_.find(oldest->key); it != recent_.end())
+                it->second.wasted = true;
+        }
+        erase(oldest);
+    }
 }
 
 bool TransformCache::missedBefore(const Key& key) {
     Miss& miss = recent_[key];
-    const bool again = miss.serial != 0 && !miss.kept;
+    const bool again = miss.serial != 0 && !miss.wasted;
     miss.serial = ++missSerial_;
     recentOrder_.emplace_back(key, missSerial_);
     while (recentOrder_.size() > kRecentMisses) {

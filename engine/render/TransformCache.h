@@ -54,9 +54,10 @@ public:
     void insert(const Key& key, EntryPtr entry);
     // Records a key that missed; true when it already missed recently (within the last
     // few thousand misses), i.e. the same picture is asked for again and is worth keeping.
-    // A picture that was kept and went again before it came back (an animation's cycle of
-    // pictures too large for the budget) is not kept a second time: making and dropping it
-    // every frame costs more than drawing it straight from its texture.
+    // A picture that was kept and pushed out again without ever being asked for (an
+    // animation's cycle of pictures too large for the budget) is not kept a second time:
+    // making and dropping it every frame costs more than drawing it straight from its
+    // texture. One that was used before it went (a screen left and come back to) is.
     bool missedBefore(const Key& key);
     // Drops every picture of this texture (its id), whatever its version; the cost is that
     // of the texture's own pictures, not of the whole cache.
@@ -82,6 +83,7 @@ private:
         Key key;
         EntryPtr entry;
         TextureSlots::iterator inTexture;
+        bool used = false;  // found at least once after it was inserted
     };
     void erase(SlotList::iterator slot);
     void evict();
@@ -94,7 +96,7 @@ private:
     std::unordered_map<uint64_t, TextureSlots> byTexture_;
     struct Miss {
         uint64_t serial = 0;
-        bool kept = false;  // inserted after this miss
+        bool wasted = false;  // kept after a miss and pushed out unused
     };
     std::unordered_map<Key, Miss, KeyHash> recent_;    // key -> its latest miss
     std::list<std::pair<Key, uint64_t>> recentOrder_;  // (key, miss serial), oldest first
