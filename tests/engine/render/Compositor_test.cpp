@@ -12,6 +12,7 @@
 #include "engine/render/TransformCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/TestTextures.h"
 
 namespace {
 
@@ -22,21 +23,10 @@ using engine::RefPtr;
 using engine::Sprite;
 using engine::Texture;
 using engine::Vec2;
+using testing_support::makeTexture;
+using testing_support::solidTexture;
 
 constexpr int kW = 64, kH = 48;
-
-// A texture whose pixels come from a function of (column, row from the top).
-Texture* makeTexture(int w, int h, const std::function<Color4B(int, int)>& fn) {
-    RefPtr<Image> img = Image::createWithRGBA(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img->setPixel(x, y, fn(x, y));
-    return Texture::create(*img);
-}
-
-Texture* solidTexture(int w, int h, Color4B c) {
-    return makeTexture(w, h, [c](int, int) { return c; });
-}
 
 // Distinct opaque colour per texel.
 Color4B texel(int x, int y) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/TestTextures.h"
 
 namespace {
 
@@ -27,16 +28,9 @@ using engine::RefPtr;
 using engine::Sprite;
 using engine::Texture;
 using engine::Vec2;
+using testing_support::makeTexture;
 
 constexpr int kW = 96, kH = 80;
-
-Texture* makeTexture(int w, int h, const std::function<Color4B(int, int)>& fn) {
-    RefPtr<Image> img = Image::createWithRGBA(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img->setPixel(x, y, fn(x, y));
-    return Texture::create(*img);
-}
 
 // Partly transparent, different at every pixel.
 Color4B patterned(int x, int y) {
