@@ -59,6 +59,7 @@ enum class Op {
 struct Command {
     Op op = Op::Wait;
     int line = 0;        // 1-based line in the script
+    std::string file;    // the included file it comes from; empty: the script itself
     std::string source;  // the line as written, without its comment
 
     double seconds = 0;        // wait, drag
@@ -74,6 +75,7 @@ struct Command {
 struct ScriptError {
     int line = 0;
     std::string message;
+    std::string file = {};  // the included file it is in; empty: the script itself
 };
 
 struct PlayScript {

@@ -1,11 +1,20 @@
 #pragma once
-// The built-in demo: a short walk through the first screens, with a screenshot of each.
+// The built-in demo: a walk from the logo through every screen, with a screenshot of each
+// stop. It is a play script, "demo.play", kept with the scripts it includes in the folder
+// "play" beside the asset package: <build>/play in the build tree (copied from
+// host/headless/play), share/lumo-salon/play once installed.
 
-#include <string_view>
+#include <filesystem>
+#include <vector>
 
 namespace lumo::host {
 
-// The demo as a play script; its shot files are relative to the demo's folder.
-std::string_view demoScript();
+inline constexpr const char* kDemoScriptName = "demo.play";
+
+// Where the demo is looked for, in order: <exe>/../play (the build tree), then the
+// installed folder.
+std::vector<std::filesystem::path> demoScriptCandidates();
+// The first candidate that exists; empty when none does.
+std::filesystem::path findDemoScript();
 
 }  // namespace lumo::host

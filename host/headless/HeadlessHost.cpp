@@ -13,6 +13,7 @@
 #include "host/common/HostOptions.h"
 #include "host/common/Paths.h"
 #include "host/common/Session.h"
+#include "host/common/PlayScriptFile.h"
 #include "host/headless/DemoScript.h"
 #include "host/headless/Gallery.h"
 #include "host/headless/Monkey.h"
@@ -43,6 +44,24 @@ std::string memoryReport() {
 }  // namespace
 
 int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
+    // The demo is one walk from the logo, its pictures numbered along it: it has no stop to
+    // begin from at another screen, so the pair is refused before anything is written.
+    fs::path demoScript;
+    if (o.demoDir) {
+        if (o.screen) {
+            err << "lumo-salon: --demo walks the game from the logo; it cannot start at --screen "
+                << *o.screen << "\n";
+            return kExitMalformed;
+        }
+        demoScript = findDemoScript();
+        if (demoScript.empty()) {
+            err << "lumo-salon: the demo's play script is missing; looked for";
+            for (const fs::path& p : demoScriptCandidates())
+                err << " " << p.string();
+            err << "\n";
+            return kExitMalformed;
+        }
+    }
     if (o.seed)
         ::srand48(static_cast<long>(*o.seed));
 
@@ -113,7 +132,7 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     }
 
     if (o.demoDir) {
-        const PlayScript script = parsePlayScript(demoScript(), "demo");
+        const PlayScript script = loadPlayScript(demoScript);
         ScriptRunner runner(session, *o.demoDir);
         runner.failOnAssetMisses(&assets);
         const int rc = runner.run(script, err, /*keepGoing=*/true);

@@ -10,6 +10,7 @@
 #include "engine/bridge/RegistryBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "host/common/PlayScriptFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "host/common/GameLink.h"
@@ -52,7 +53,8 @@ int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoin
         for (const auto& e : script.errors) {
             if (++shown > kMalformedShown)
                 break;
-            err << script.name << ":" << e.line << ": malformed: " << e.message << "\n";
+            err << (e.file.empty() ? script.name : e.file) << ":" << e.line
+                << ": malformed: " << e.message << "\n";
         }
         if (script.errors.size() > kMalformedShown)
             err << script.name << ": " << script.errors.size() - kMalformedShown
@@ -70,8 +72,8 @@ int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoin
             }
         }
         if (!ok) {
-            err << script.name << ":" << cmd.line << ": " << excerpt(cmd.source) << ": " << message
-                << "\n";
+            err << (cmd.file.empty() ? script.name : cmd.file) << ":" << cmd.line << ": "
+                << excerpt(cmd.source) << ": " << message << "\n";
             if (!keepGoing)
                 return kExitFailed;
             result = kExitFailed;
@@ -244,9 +246,7 @@ int runScriptFile(Session& session, const fs::path& file, std::ostream& err,
         err << file.string() << ": cannot read the script\n";
         return kExitMalformed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const PlayScript script = parsePlayScript(text.str(), file.string());
+    const PlayScript script = loadPlayScript(file);
     ScriptRunner runner(session, fs::current_path());
     runner.failOnAssetMisses(assets);
     return runner.run(script, err);

@@ -57,6 +57,17 @@ endif()
 file(WRITE ${WORK}/screen.play "expect scene 3\nexpect called showAdmobJNI 1\nwait 3\nexpect scene 3\n")
 expect_code(0 --screen 3 --script ${WORK}/screen.play)
 expect_code(2 --screen 12 --script ${WORK}/screen.play)
+# The demo is one walk from the logo with its pictures numbered along it: with --screen it is
+# refused before a picture is written.
+file(REMOVE_RECURSE ${WORK}/demo-from-map)
+expect_code(2 --screen 3 --demo ${WORK}/demo-from-map)
+if(NOT last_err MATCHES "cannot start at --screen 3")
+  message(FATAL_ERROR "--screen with --demo must say why it is refused:\n${last_err}")
+endif()
+file(GLOB_RECURSE written ${WORK}/demo-from-map/*)
+if(written)
+  message(FATAL_ERROR "a refused demo wrote ${written}")
+endif()
 
 # A damaged package fails a headless run with the name of the file that cannot be read; the
 # picture is decoded once however often it is used.
