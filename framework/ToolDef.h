@@ -90,7 +90,8 @@ struct ToolDef {
     bool resetTools = false;
     // The copy's picture; empty: the dragged node's own picture (it must be a sprite).
     std::string proxy{};
-    // The tool stays in the tray while its copy is dragged (a bottle that pours).
+    // The tool stays in the tray while its copy is dragged (a bottle that pours), and so
+    // does its shadow.
     bool staysVisible = false;
     bool trail = false;
     // The copy starts turned by `rotation` degrees and turns to `turnTo` in 0.3 s (to 0

@@ -232,6 +232,7 @@ bool ToolView::onToolDropBegan(engine::Touch* touch) {
         if (!liftDeclared(tools_[i], touched, touch))
             return false;
         draggedRow_ = i;
+        strokeEnded_ = false;
         return true;
     }
     return false;
@@ -322,15 +323,23 @@ void ToolView::onToolDropEnded(engine::Touch* touch) {
     if (const ToolDef* row = getDraggedTool()) {
         if (row->onDrop)
             row->onDrop(touch);
-        if (paintCanvas_) {
-            if (LumoDrawManager* engine = LumoDrawManager::getInstance())
-                engine->onDrawEnd();
-            paintCanvas_.reset();
-        }
-        if (!row->loopSound.empty())
-            LumoSoundManager::getInstance()->onStopLoopEffect(row->loopSound);
+        endDraggedStroke();
     }
     onDropEnd(touch);
+}
+
+void ToolView::endDraggedStroke() {
+    const ToolDef* row = getDraggedTool();
+    if (!row || strokeEnded_)
+        return;
+    strokeEnded_ = true;
+    if (paintCanvas_) {
+        if (LumoDrawManager* engine = LumoDrawManager::getInstance())
+            engine->onDrawEnd();
+        paintCanvas_.reset();
+    }
+    if (!row->loopSound.empty())
+        LumoSoundManager::getInstance()->onStopLoopEffect(row->loopSound);
 }
 
 void ToolView::onToolDropCancelled() {
@@ -391,7 +400,10 @@ void ToolView::onToolDropMove() {
         engine::RotateTo::create(kWiggleHalf, kWiggleAngle),
     })));
     drop->runAction(raise(drop));
-    setShadowsVisible(drop, false);
+    // A declared tool that stays in the tray keeps its shadow there too.
+    const ToolDef* row = getDraggedTool();
+    if (!row || !row->staysVisible)
+        setShadowsVisible(drop, false);
 }
 
 void ToolView::onToolDropMoveEnd() {

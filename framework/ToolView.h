@@ -64,6 +64,9 @@ public:
     // The tray left the stage in the middle of a drag: the base stops the lifted row's
     // loop sound and ends its paint stroke at once. The copy is removed afterwards.
     virtual void onToolDropCancelled();
+    // Ends the lifted row's paint stroke and stops its loop sound now, for a tray whose
+    // release must come after them; the drop then skips both.
+    void endDraggedStroke();
 
     virtual bool getIsVertical() const { return isVertical_; }
     virtual void setIsVertical(bool v) { isVertical_ = v; }
@@ -152,6 +155,7 @@ private:
     std::vector<bool> toolUse_;
     bool dragging_ = false;
     std::optional<size_t> draggedRow_;  // index into tools_ of the row lifted now
+    bool strokeEnded_ = false;          // its stroke and loop were ended before the drop
     // The layer the lifted row paints on; null when it paints nothing.
     engine::RefPtr<engine::Sprite> paintCanvas_;
 };

@@ -222,6 +222,16 @@ void DiShuView::onRun() {
     sprite_->setName(str(assets::kMoleSpriteName));
     sprite_->setPosition(0, 0);
     addChild(sprite_);
+    // The rise starts with the next frame's clock. The game's spawn cycles run on the clock,
+    // which comes before the frame's actions: started at once, a mole of a cycle would take
+    // that frame's step too and sink one frame before its 1.6 s are up.
+    scheduleOnce([this](float) { rise(); }, 0, kRiseKey);
+}
+
+void DiShuView::rise() {
+    const DaDiShuView* g = game();
+    if (died_ || !sprite_ || (g && g->getIsOver()))
+        return;
     sprite_->runAction(engine::Sequence::create({
         engine::MoveTo::create(kRiseSeconds, engine::Vec2(0, kRise)),
         engine::DelayTime::create(kStaySeconds),

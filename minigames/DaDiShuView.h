@@ -98,6 +98,9 @@ protected:
     DiShuView() = default;
 
 private:
+    static constexpr const char* kRiseKey = "rise";
+    // Up, out, down, then gone by itself; nothing once hit or over.
+    void rise();
     void vanish();
     DaDiShuView* game() const;
 

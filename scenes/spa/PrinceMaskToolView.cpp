@@ -197,11 +197,7 @@ void PrinceMaskToolView::addShaveTools() {
              .paint = beard(Shave::Shaver),
              .use = 3,
              .onLifted = [this](engine::Node*, engine::Sprite*) { isNanJiao_ = false; },
-             .onMove = onMove(Shave::Shaver),
-             .onDrop = [this](engine::Touch*) {
-                 if (PrinceMaskView* s = scene())
-                     s->removeForeverPain();
-             }});
+             .onMove = onMove(Shave::Shaver)});
     addTool({.names = {"tixugaoping", "tixugao"},
              .dropPath = "tool2/tixugao",
              .allow = [this](engine::Node*) { return isTurnOf(Shave::Cream); },
@@ -350,7 +346,7 @@ void PrinceMaskToolView::shaveMove(Shave step, engine::Touch* touch) {
     markBeard(p);
 }
 
-void PrinceMaskToolView::checkShave(Shave step) {
+void PrinceMaskToolView::onCheckShave(Shave step) {
     if (getIsShaveEnd(step))
         return;
     engine::Node* hits = layer(a::kBeardHitsNode);
@@ -466,11 +462,18 @@ void PrinceMaskToolView::onToolDropEnded(engine::Touch* touch) {
         effects->removeClickHead();
     if (getIsEveryToolUsed() && !isStepEnd_)
         endStep();
+    // The stroke ends and the loop stops first; the shaver leaves the pained face behind;
+    // then the shave step is checked.
+    endDraggedStroke();
+    if (drop->getName() == stepOf(Shave::Shaver).tool) {
+        if (PrinceMaskView* s = scene())
+            s->removeForeverPain();
+    }
     for (Shave step : {Shave::Shaver, Shave::Cream, Shave::Razor, Shave::Rinse}) {
         if (drop->getName() == stepOf(step).tool)
-            checkShave(step);
+            onCheckShave(step);
     }
-    MoveToolView::onToolDropEnded(touch);  // the row's release, paint end, loop stop, fly back
+    MoveToolView::onToolDropEnded(touch);  // the row's release, then the copy flies back
 }
 
 void PrinceMaskToolView::onExit() {

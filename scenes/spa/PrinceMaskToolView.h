@@ -67,6 +67,10 @@ public:
 protected:
     PrinceMaskToolView() = default;
 
+    // At the release of a shave tool, once its stroke has ended and its loop stopped: the
+    // step is done when every hit area was passed over.
+    virtual void onCheckShave(Shave step);
+
 private:
     struct ShaveStep;
     static const ShaveStep& stepOf(Shave step);
@@ -86,8 +90,6 @@ private:
     void shaveMove(Shave step, engine::Touch* touch);
     void markBeard(engine::Vec2 tip);
     void shaveParticles(bool onBeard, const std::string& file, engine::Vec2 at);
-    // At the release of a shave tool: the step done when every hit area was passed over.
-    void checkShave(Shave step);
 
     void wetFace(engine::Vec2 point);
     void fadeBy(std::string_view name, engine::Vec2 point, int step);

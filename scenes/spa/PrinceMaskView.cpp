@@ -23,10 +23,6 @@ namespace lumo {
 
 namespace a = assets;
 
-namespace {
-constexpr int kPainTag = 0x7061;  // the short cry's way back to the happy face
-}  // namespace
-
 PrinceMaskView* PrinceMaskView::create() {
     return engine::finishCreate(new (std::nothrow) PrinceMaskView());
 }
@@ -90,14 +86,12 @@ void PrinceMaskView::onPain() {
     engine::Node* pained = getLayer(a::kPainedFaceNode);
     if (!pained)
         return;
-    // A second cry within the half second starts the half second again.
-    pained->stopActionByTag(kPainTag);
-    engine::Action* back = engine::Sequence::create({
+    // Every cry has its own half second: a second cry within it does not put off the first
+    // one's end, which brings the happy face back.
+    pained->runAction(engine::Sequence::create({
         engine::DelayTime::create(kPainTime),
         engine::CallFunc::create([this] { showFace(false); }),
-    });
-    back->setTag(kPainTag);
-    pained->runAction(back);
+    }));
 }
 
 void PrinceMaskView::addForeverPain() {

@@ -194,3 +194,32 @@ TEST_F(DaDiShuTest, AgainStartsAFreshGameAndBackLeaves) {
 }
 
 }  // namespace
+
+TEST_F(DaDiShuTest, AMoleIsUpForExactlyItsRiseStayAndSink) {
+    // 0.2 s up, 1.2 s out, 0.2 s down: 96 frames of 1/60 s, not one fewer, whether the mole
+    // came from a spawn cycle of the game's clock or was added between frames.
+    const int frames = static_cast<int>(
+        std::lround((2 * DiShuView::kRiseSeconds + DiShuView::kStaySeconds) * 60));
+    ASSERT_EQ(frames, 96);
+    auto upFor = [&](DiShuView* mole) {
+        int n = 0;
+        while (!mole->getIsDied() && n < 200) {
+            step(1);
+            ++n;
+        }
+        return n;
+    };
+    game_->onAddDiShu();
+    EXPECT_EQ(upFor(game_->getActiveMoles().back()), frames) << "added between frames";
+    // A mole of the next spawn cycle: its frames count from the one after the cycle's.
+    const std::vector<DiShuView*> before = game_->getActiveMoles();
+    DiShuView* scheduled = nullptr;
+    for (int n = 0; n < 200 && !scheduled; ++n) {
+        step(1);
+        for (DiShuView* m : game_->getActiveMoles())
+            if (std::find(before.begin(), before.end(), m) == before.end())
+                scheduled = m;
+    }
+    ASSERT_NE(scheduled, nullptr);
+    EXPECT_EQ(upFor(scheduled), frames) << "from a spawn cycle";
+}

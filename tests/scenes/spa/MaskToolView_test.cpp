@@ -121,6 +121,11 @@ TEST_F(MaskToolViewTest, EveryToolLiftsItsRow) {
         const bool stays = r.copy == a::kPouringBottle;
         EXPECT_EQ(tool(r.page, r.drop, r.tag)->isVisible(), stays)
             << "a bottle that pours stays; every other tool goes with the finger";
+        if (engine::Node* shadow = LumoDropView::getYingZi(tool(r.page, r.drop, r.tag))) {
+            advance(0.1);  // the tray's lift animation runs
+            EXPECT_EQ(shadow->isVisible(), stays)
+                << "a bottle that pours keeps its shadow in the tray while it is dragged";
+        }
         EXPECT_TRUE(tool(r.page, r.touched, r.tag)->isVisible() || r.touched == std::string(r.drop));
         advance(0.3);
         EXPECT_FLOAT_EQ(copy()->getRotation(), 0.f) << "straightened in 0.3 s";

@@ -7,6 +7,7 @@
 
 #include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
+#include "app/LumoSoundManager.h"
 #include "paint/LumoDrawManager.h"
 #include "scenes/spa/PrinceMaskViewAssets.h"
 #include "scenes/spa/PrinceSpaTest.h"
@@ -103,6 +104,41 @@ TEST_F(PrinceMaskToolViewTest, TheShaveGoesInItsOrderEachStepOverTheWholeBeard) 
     EXPECT_EQ(passed(), 0);
     for (const ShaveTool& t : kShave)
         EXPECT_TRUE(tray()->getIsShaveEnd(t.step));
+}
+
+// A tray that notes, at each shave check, which loop sounds still played and whether the
+// prince still winced.
+class CheckWatchingTray : public PrinceMaskToolView {
+public:
+    static CheckWatchingTray* create() { return finishPagedTray(new (std::nothrow) CheckWatchingTray()); }
+    struct Seen {
+        size_t loops;
+        bool pained;
+    };
+    std::vector<Seen> seen;
+
+protected:
+    void onCheckShave(Shave step) override {
+        auto* s = dynamic_cast<PrinceMaskView*>(getParent());
+        seen.push_back({LumoSoundManager::getInstance()->loopEffects().size(),
+                        s && s->getLayer(a::kPainedFaceNode)->isVisible()});
+        PrinceMaskToolView::onCheckShave(step);
+    }
+};
+
+TEST_F(PrinceMaskToolViewTest, TheReleaseEndsTheStrokeAndThePainBeforeTheShaveCheck) {
+    auto* watching = CheckWatchingTray::create();
+    replaceTray(watching);
+    advance(2.0);
+    showPage(2);
+    pass(kShave[0], 0, hits().size());
+    ASSERT_TRUE(layer(a::kPainedFaceNode)->isVisible()) << "the shaver ends on the beard";
+    ASSERT_EQ(LumoSoundManager::getInstance()->loopEffects().size(), 1u) << "its buzz";
+    release();
+    ASSERT_EQ(watching->seen.size(), 1u);
+    EXPECT_EQ(watching->seen[0].loops, 0u) << "the buzz (and the stroke) ended first";
+    EXPECT_FALSE(watching->seen[0].pained) << "the pained face went first";
+    EXPECT_TRUE(tray()->getIsShaveEnd(Shave::Shaver));
 }
 
 TEST_F(PrinceMaskToolViewTest, TapsOnShaveToolsDoNothing) {

@@ -119,4 +119,22 @@ TEST_F(PrinceMaskViewTest, PainedFaces) {
     EXPECT_TRUE(happy());
 }
 
+TEST_F(PrinceMaskViewTest, EachCryHasItsOwnHalfSecond) {
+    // Two cries 0.3 s apart run two timers: the first one's end brings the happy face back
+    // at 0.5 s (it does not wait for the second cry's), the second one's end shows it again.
+    visit();
+    spa_->onPain();
+    advance(0.3);
+    spa_->onPain();
+    EXPECT_EQ(audio_->count(Op::PlayEffect, "nanjiao.mp3"), 2u);
+    advance(0.25);  // 0.55 s after the first cry
+    EXPECT_FALSE(pained());
+    EXPECT_TRUE(happy());
+    // A lasting pain put on in between is ended by the second cry's timer.
+    spa_->addForeverPain();
+    advance(0.3);  // 0.85 s
+    EXPECT_FALSE(pained());
+    EXPECT_TRUE(happy());
+}
+
 }  // namespace

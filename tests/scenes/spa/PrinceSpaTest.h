@@ -27,10 +27,19 @@ protected:
     lumo::PrinceMaskView* visit() {
         lumo::LumoScreenManager::getInstance()->changeScene(lumo::CURRENTSCENE::PrinceMask, false);
         spa_ = dynamic_cast<lumo::PrinceMaskView*>(lumo::LumoMainLayer::getInstance()->getUINode());
+        trayInUse_ = nullptr;
         EXPECT_NE(spa_, nullptr);
         return spa_;
     }
-    lumo::PrinceMaskToolView* tray() const { return spa_->getPrinceMaskToolView(); }
+    lumo::PrinceMaskToolView* tray() const {
+        return trayInUse_ ? trayInUse_ : spa_->getPrinceMaskToolView();
+    }
+    // Puts `tray` (a test's own kind) on the scene in place of the scene's own.
+    void replaceTray(lumo::PrinceMaskToolView* tray) {
+        spa_->getPrinceMaskToolView()->removeFromParent();
+        spa_->addChild(tray);
+        trayInUse_ = tray;
+    }
     engine::Node* layer(std::string_view name) const { return spa_->getLayer(name); }
     engine::Sprite* copy() const { return tray()->getDropingView(); }
 
@@ -68,6 +77,7 @@ protected:
     }
 
     lumo::PrinceMaskView* spa_ = nullptr;
+    lumo::PrinceMaskToolView* trayInUse_ = nullptr;  // child of the scene
     engine::Vec2 finger_;
 };
 
