@@ -107,6 +107,8 @@ class CoinGameOverView : public CoinGameOverlay {
 public:
     // Fills the panel and adds `coins` to the balance, written at once. A panel pays once.
     void onChangeScore(int score, int coins);
+    // The same at one coin a point.
+    void onChangeScore(int score) { onChangeScore(score, score); }
     [[nodiscard]] bool getIsPaid() const { return paid_; }
     [[nodiscard]] const char* typeName() const override { return "CoinGameOverView"; }
 
@@ -116,6 +118,22 @@ protected:
 
 private:
     bool paid_ = false;
+};
+
+// The pause or game-over panel of one game: `Panel` with that game's layout, named as the
+// game's rules name it (DaDiShuPauseView, RongPingZiGameOverView, ...). Each game declares
+// its two as aliases with its layout:
+//     using DaDiShuPauseView = CoinGamePanel<CoinGamePauseView, kName, assets::kPauseLayout>;
+template <class Panel, const char* Name, const std::string_view& Layout>
+class CoinGamePanel final : public Panel {
+public:
+    static CoinGamePanel* create(CoinGameView* game) {
+        return engine::finishCreate(new (std::nothrow) CoinGamePanel(game));
+    }
+    [[nodiscard]] const char* typeName() const override { return Name; }
+
+private:
+    explicit CoinGamePanel(CoinGameView* game) : Panel(game, std::string(Layout)) {}
 };
 
 }  // namespace lumo

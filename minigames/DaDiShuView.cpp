@@ -16,7 +16,6 @@
 namespace lumo {
 
 namespace {
-constexpr const char* kTimerKey = "update_timer";
 constexpr const char* kShowKey = "update_show";
 // Names of a mole view: what is in the hole, and one that was hit.
 constexpr const char* kMoleName = "mole";
@@ -27,7 +26,12 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
+constexpr ClockedGame kMoleGame{assets::kDaDiShuLayout, assets::kMoleTimeNode,
+                                 assets::kMoleScoreNode, assets::kMoleTimeUpSound};
+
 }  // namespace
+
+DaDiShuView::DaDiShuView() : ClockedCoinGameView(kMoleGame) {}
 
 DaDiShuView* DaDiShuView::create() {
     return engine::finishCreate(new (std::nothrow) DaDiShuView());
@@ -42,9 +46,7 @@ void DaDiShuView::onRun() {
         str(assets::kDaDiShuLayout), ALIGNTYPE::Bottom, SCALETYPE::Small);
     setUINode(ui);
     addChild(ui);
-    onChangeTimer();
-    onChangeScore();
-    over_ = false;
+    startClock();
     addPauseButton(assets::kMolePausePicture, 1);
     for (int n = 1; n <= kHoles; ++n) {
         if (engine::Node* h = hole(n))
@@ -54,43 +56,19 @@ void DaDiShuView::onRun() {
 }
 
 void DaDiShuView::onEnter() {
-    CoinGameView::onEnter();
-    schedule([this](float dt) { updateTimer(dt); }, kTimerKey, kTimerInterval);
+    ClockedCoinGameView::onEnter();
     showInterval_ = kShowInterval;
     schedule([this](float dt) { updateShow(dt); }, kShowKey, kShowInterval);
 }
 
 void DaDiShuView::onExit() {
-    unschedule(kTimerKey);
     unschedule(kShowKey);
-    CoinGameView::onExit();
+    ClockedCoinGameView::onExit();
 }
 
 engine::Node* DaDiShuView::hole(int number) const {
     return LumoReaderManager::findNode(
         getUINode(), str(assets::kMoleSpriteName) + std::to_string(number), assets::kDaDiShuLayout);
-}
-
-void DaDiShuView::updateTimer(float) {
-    --countdown_;
-    onChangeTimer();
-}
-
-void DaDiShuView::onChangeTimer() {
-    if (countdown_ < 0) {
-        LumoSoundManager::getInstance()->onPlayEffect(str(assets::kMoleTimeUpSound));
-        onGameOver();
-        return;
-    }
-    showClock(LumoReaderManager::findNode(getUINode(), assets::kMoleTimeNode,
-                                          assets::kDaDiShuLayout),
-              countdown_);
-}
-
-void DaDiShuView::onChangeScore() {
-    showNumber(LumoReaderManager::findNode(getUINode(), assets::kMoleScoreNode,
-                                           assets::kDaDiShuLayout),
-               score_);
 }
 
 void DaDiShuView::updateShow(float dt) {
@@ -131,7 +109,7 @@ void DaDiShuView::removeDiShu(DiShuView* mole) {
 }
 
 bool DaDiShuView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (over_)
+    if (getIsOver())
         return true;
     const engine::Vec2 point = touch->getLocation();
     auto it = std::find_if(moles_.begin(), moles_.end(), [&](DiShuView* m) {
@@ -162,51 +140,35 @@ bool DaDiShuView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
 }
 
-void DaDiShuView::onGameOver() {
-    if (over_)
-        return;  // a second bomb or the clock within the bomb's delay: one panel, one payment
-    over_ = true;
+void DaDiShuView::stopPieces() {
     unschedule(kShowKey);
-    unschedule(kTimerKey);
     for (DiShuView* mole : moles_) {
         if (engine::Sprite* sprite = mole->getSprite())
             sprite->stopAllActions();
     }
-    addOverlayLater(kOverlayDelay, [this]() -> CoinGameOverlay* {
-        DaDiShuGameOverView* panel = DaDiShuGameOverView::create(this);
-        if (panel)
-            panel->onChangeScore(score_);
-        return panel;
-    });
 }
 
-void DaDiShuView::onPause() {
-    if (over_)
-        return;  // the game-over panel is on its way
-    pauseGame();
-    addChild(DaDiShuPauseView::create(this), kOverlayZ);
-}
-
-void DaDiShuView::pauseGame() {
-    CoinGameView::pauseGame();
-    if (getUINode())
-        getUINode()->pause();
+void DaDiShuView::pausePieces(bool paused) {
     for (DiShuView* mole : moles_) {
-        mole->pause();
-        if (mole->getSprite())
-            mole->getSprite()->pause();
+        engine::Sprite* sprite = mole->getSprite();
+        if (paused) {
+            mole->pause();
+            if (sprite)
+                sprite->pause();
+        } else {
+            mole->resume();
+            if (sprite)
+                sprite->resume();
+        }
     }
 }
 
-void DaDiShuView::resumeGame() {
-    CoinGameView::resumeGame();
-    if (getUINode())
-        getUINode()->resume();
-    for (DiShuView* mole : moles_) {
-        mole->resume();
-        if (mole->getSprite())
-            mole->getSprite()->resume();
-    }
+CoinGameOverView* DaDiShuView::createGameOverPanel() {
+    return DaDiShuGameOverView::create(this);
+}
+
+CoinGameOverlay* DaDiShuView::createPausePanel() {
+    return DaDiShuPauseView::create(this);
 }
 
 // ---- one mole ----------------------------------------------------------------------------
@@ -290,18 +252,6 @@ void DiShuView::onDied(bool hit) {
         engine::DelayTime::create(0.2f),
         engine::CallFunc::create([this] { vanish(); }),
     }));
-}
-
-// ---- overlays ---------------------------------------------------------------------------
-
-DaDiShuPauseView* DaDiShuPauseView::create(CoinGameView* game) {
-    return engine::finishCreate(new (std::nothrow)
-                                    DaDiShuPauseView(game, str(assets::kDaDiShuPauseLayout)));
-}
-
-DaDiShuGameOverView* DaDiShuGameOverView::create(CoinGameView* game) {
-    return engine::finishCreate(new (std::nothrow)
-                                    DaDiShuGameOverView(game, str(assets::kDaDiShuGameOverLayout)));
 }
 
 }  // namespace lumo

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "minigames/CoinGameView.h"
+#include "minigames/ClockedCoinGameView.h"
+#include "minigames/DaDiShuViewAssets.h"
 
 namespace engine {
 class Sprite;
@@ -14,16 +15,13 @@ namespace lumo {
 
 class DiShuView;
 
-class DaDiShuView : public CoinGameView {
+class DaDiShuView : public ClockedCoinGameView {
 public:
-    static constexpr int kStartSeconds = 60;
     static constexpr int kHoles = 10;
-    static constexpr float kTimerInterval = 1.0f;
     static constexpr float kShowInterval = 2.0f;  // the first spawn cycle
     static constexpr float kShowShrink = 0.05f;   // each cycle comes this much sooner
     static constexpr float kShowMinimum = 0.8f;
     static constexpr float kBombDelay = 0.3f;     // from the bomb's tap to the end
-    static constexpr float kOverlayDelay = 0.1f;  // from the end to the game-over panel
 
     static DaDiShuView* create();
 
@@ -32,22 +30,10 @@ public:
     void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
-    void updateTimer(float dt);
     void updateShow(float dt);
     void onAddDiShu();
     void removeDiShu(DiShuView* mole);
-    void onChangeTimer();
-    void onChangeScore();
-    // Ends the game once: a second call (another bomb, or the clock) does nothing.
-    void onGameOver();
-    void onPause() override;
-    void pauseGame() override;
-    void resumeGame() override;
 
-    virtual int getScore() const { return score_; }
-    virtual void setScore(int score) { score_ = score; }
-    [[nodiscard]] int getCountdown() const { return countdown_; }
-    [[nodiscard]] bool getIsOver() const { return over_; }
     [[nodiscard]] const std::vector<DiShuView*>& getActiveMoles() const { return moles_; }
     // The seconds between spawn cycles now.
     [[nodiscard]] float getShowInterval() const { return showInterval_; }
@@ -55,16 +41,17 @@ public:
     [[nodiscard]] const char* typeName() const override { return "DaDiShuView"; }
 
 protected:
-    DaDiShuView() = default;
+    DaDiShuView();
     CoinGameView* createAgain() const override { return create(); }
+    void stopPieces() override;
+    void pausePieces(bool paused) override;
+    CoinGameOverView* createGameOverPanel() override;
+    CoinGameOverlay* createPausePanel() override;
 
 private:
     engine::Node* hole(int number) const;
 
-    int countdown_ = kStartSeconds;
-    bool over_ = false;
     std::vector<DiShuView*> moles_;  // owned by their holes
-    int score_ = 0;
     float showInterval_ = kShowInterval;
 };
 
@@ -111,24 +98,12 @@ private:
     engine::Sprite* sprite_ = nullptr;  // child
 };
 
-class DaDiShuPauseView : public CoinGamePauseView {
-public:
-    static DaDiShuPauseView* create(CoinGameView* game);
-    [[nodiscard]] const char* typeName() const override { return "DaDiShuPauseView"; }
-
-protected:
-    using CoinGamePauseView::CoinGamePauseView;
-};
-
-class DaDiShuGameOverView : public CoinGameOverView {
-public:
-    static DaDiShuGameOverView* create(CoinGameView* game);
-    // Shows the score and pays one coin a point.
-    void onChangeScore(int score) { CoinGameOverView::onChangeScore(score, score); }
-    [[nodiscard]] const char* typeName() const override { return "DaDiShuGameOverView"; }
-
-protected:
-    using CoinGameOverView::CoinGameOverView;
-};
+inline constexpr char kDaDiShuPauseViewName[] = "DaDiShuPauseView";
+inline constexpr char kDaDiShuGameOverViewName[] = "DaDiShuGameOverView";
+using DaDiShuPauseView =
+    CoinGamePanel<CoinGamePauseView, kDaDiShuPauseViewName, assets::kDaDiShuPauseLayout>;
+// Shows the score and pays one coin a point.
+using DaDiShuGameOverView =
+    CoinGamePanel<CoinGameOverView, kDaDiShuGameOverViewName, assets::kDaDiShuGameOverLayout>;
 
 }  // namespace lumo

@@ -18,7 +18,6 @@
 namespace lumo {
 
 namespace {
-constexpr const char* kTimerKey = "update_timer";
 constexpr const char* kShowKey = "update_show";
 constexpr const char* kHitKey = "update_hit";
 // Names of a falling fruit (and of one lying in the basket) and of a falling bomb.
@@ -28,7 +27,12 @@ constexpr const char* kBombName = "zhadan";
 std::string str(std::string_view s) {
     return std::string(s);
 }
+
+constexpr ClockedGame kFruitGame{assets::kJieShuiGuoLayout, assets::kFruitTimeNode,
+                                  assets::kFruitScoreNode, assets::kFruitTimeUpSound};
 }  // namespace
+
+JieShuiGuoView::JieShuiGuoView() : ClockedCoinGameView(kFruitGame) {}
 
 JieShuiGuoView* JieShuiGuoView::create() {
     return engine::finishCreate(new (std::nothrow) JieShuiGuoView());
@@ -43,25 +47,21 @@ void JieShuiGuoView::onRun() {
         str(assets::kJieShuiGuoLayout), ALIGNTYPE::Centre, SCALETYPE::Small);
     setUINode(ui);
     addChild(ui, kLayerZ);
-    onChangeTimer();
-    onChangeScore();
-    over_ = false;
+    startClock();
     addPauseButton(assets::kFruitPausePicture, kPauseZ);
     updateShow(0);
 }
 
 void JieShuiGuoView::onEnter() {
-    CoinGameView::onEnter();
-    schedule([this](float dt) { updateTimer(dt); }, kTimerKey, kTimerInterval);
+    ClockedCoinGameView::onEnter();
     schedule([this](float dt) { updateShow(dt); }, kShowKey, kShowInterval);
     schedule([this](float dt) { updateHit(dt); }, kHitKey, kHitInterval);
 }
 
 void JieShuiGuoView::onExit() {
-    unschedule(kTimerKey);
     unschedule(kShowKey);
     unschedule(kHitKey);
-    CoinGameView::onExit();
+    ClockedCoinGameView::onExit();
 }
 
 engine::Sprite* JieShuiGuoView::getBasket() const {
@@ -72,28 +72,6 @@ engine::Sprite* JieShuiGuoView::getBasket() const {
 engine::Node* JieShuiGuoView::getBasketGroup() const {
     return LumoReaderManager::findNode(getUINode(), assets::kBasketGroupNode,
                                        assets::kJieShuiGuoLayout);
-}
-
-void JieShuiGuoView::updateTimer(float) {
-    --countdown_;
-    onChangeTimer();
-}
-
-void JieShuiGuoView::onChangeTimer() {
-    if (countdown_ < 0) {
-        LumoSoundManager::getInstance()->onPlayEffect(str(assets::kFruitTimeUpSound));
-        onGameOver();
-        return;
-    }
-    showClock(LumoReaderManager::findNode(getUINode(), assets::kFruitTimeNode,
-                                          assets::kJieShuiGuoLayout),
-              countdown_);
-}
-
-void JieShuiGuoView::onChangeScore() {
-    showNumber(LumoReaderManager::findNode(getUINode(), assets::kFruitScoreNode,
-                                           assets::kJieShuiGuoLayout),
-               score_);
 }
 
 void JieShuiGuoView::updateShow(float) {
@@ -118,14 +96,14 @@ void JieShuiGuoView::removeShuiGuo(ShuiGuoView* item) {
 
 bool JieShuiGuoView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     setClickNode(nullptr);
-    if (!over_ && getIsClickNode(getBasket(), touch->getLocation()))
+    if (!getIsOver() && getIsClickNode(getBasket(), touch->getLocation()))
         setClickNode(getBasketGroup());
     return true;
 }
 
 void JieShuiGuoView::onTouchMoved(engine::Touch* touch, engine::Event*) {
     engine::Node* group = getClickNode();
-    if (over_ || !group || !group->getParent())
+    if (getIsOver() || !group || !group->getParent())
         return;
     // Only across; the basket may leave the screen.
     group->setPositionX(group->getParent()->convertToNodeSpace(touch->getLocation()).x);
@@ -194,44 +172,28 @@ void JieShuiGuoView::catchFruit(ShuiGuoView* item, engine::Sprite* basket) {
     item->onDied();
 }
 
-void JieShuiGuoView::onGameOver() {
-    if (over_)
-        return;  // one panel and one payment, whatever ends the game first
-    over_ = true;
+void JieShuiGuoView::stopPieces() {
     unschedule(kShowKey);
-    unschedule(kTimerKey);
     unschedule(kHitKey);
     for (ShuiGuoView* item : items_)
         item->pause();
-    addOverlayLater(kOverlayDelay, [this]() -> CoinGameOverlay* {
-        JieShuiGuoGameOverView* panel = JieShuiGuoGameOverView::create(this);
-        if (panel)
-            panel->onChangeScore(score_);
-        return panel;
-    });
 }
 
-void JieShuiGuoView::onPause() {
-    if (over_)
-        return;
-    pauseGame();
-    addChild(JieShuiGuoPauseView::create(this), kOverlayZ);
+void JieShuiGuoView::pausePieces(bool paused) {
+    for (ShuiGuoView* item : items_) {
+        if (paused)
+            item->pause();
+        else
+            item->resume();
+    }
 }
 
-void JieShuiGuoView::pauseGame() {
-    CoinGameView::pauseGame();
-    if (getUINode())
-        getUINode()->pause();
-    for (ShuiGuoView* item : items_)
-        item->pause();
+CoinGameOverView* JieShuiGuoView::createGameOverPanel() {
+    return JieShuiGuoGameOverView::create(this);
 }
 
-void JieShuiGuoView::resumeGame() {
-    CoinGameView::resumeGame();
-    if (getUINode())
-        getUINode()->resume();
-    for (ShuiGuoView* item : items_)
-        item->resume();
+CoinGameOverlay* JieShuiGuoView::createPausePanel() {
+    return JieShuiGuoPauseView::create(this);
 }
 
 // ---- one falling item ----------------------------------------------------------------------
@@ -268,18 +230,6 @@ void ShuiGuoView::onDied() {
         game->removeShuiGuo(this);
     removeAllChildren();
     sprite_ = nullptr;
-}
-
-// ---- overlays ---------------------------------------------------------------------------
-
-JieShuiGuoPauseView* JieShuiGuoPauseView::create(CoinGameView* game) {
-    return engine::finishCreate(new (std::nothrow)
-                                    JieShuiGuoPauseView(game, str(assets::kJieShuiGuoPauseLayout)));
-}
-
-JieShuiGuoGameOverView* JieShuiGuoGameOverView::create(CoinGameView* game) {
-    return engine::finishCreate(
-        new (std::nothrow) JieShuiGuoGameOverView(game, str(assets::kJieShuiGuoGameOverLayout)));
 }
 
 }  // namespace lumo

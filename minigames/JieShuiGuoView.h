@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "minigames/CoinGameView.h"
+#include "minigames/ClockedCoinGameView.h"
+#include "minigames/JieShuiGuoViewAssets.h"
 
 namespace engine {
 class Sprite;
@@ -15,13 +16,10 @@ namespace lumo {
 
 class ShuiGuoView;
 
-class JieShuiGuoView : public CoinGameView {
+class JieShuiGuoView : public ClockedCoinGameView {
 public:
-    static constexpr int kStartSeconds = 60;
-    static constexpr float kTimerInterval = 1.0f;
     static constexpr float kShowInterval = 2.0f;
     static constexpr float kHitInterval = 0.1f;
-    static constexpr float kOverlayDelay = 0.1f;
     // Local z-orders on the game.
     static constexpr int kBgZ = 0, kItemZ = 1, kLayerZ = 2, kPauseZ = 3;
 
@@ -34,26 +32,14 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override {}
 
-    void updateTimer(float dt);
     void updateShow(float dt);
     void updateHit(float dt);
     void onAddShuiGuo();
     // At most one catch a call: the first falling item inside the basket.
     void onDecodeHit();
-    void onChangeTimer();
-    void onChangeScore();
-    // Ends the game once; later calls do nothing.
-    void onGameOver();
-    void onPause() override;
-    void pauseGame() override;
-    void resumeGame() override;
     // Takes an item out of the falling list (the first occurrence).
     void removeShuiGuo(ShuiGuoView* item);
 
-    virtual int getScore() const { return score_; }
-    virtual void setScore(int score) { score_ = score; }
-    [[nodiscard]] int getCountdown() const { return countdown_; }
-    [[nodiscard]] bool getIsOver() const { return over_; }
     [[nodiscard]] const std::vector<ShuiGuoView*>& getItems() const { return items_; }
     // The basket picture ("lanzi") and the group the player drags ("lanzi_hou").
     [[nodiscard]] engine::Sprite* getBasket() const;
@@ -62,17 +48,18 @@ public:
     [[nodiscard]] const char* typeName() const override { return "JieShuiGuoView"; }
 
 protected:
-    JieShuiGuoView() = default;
+    JieShuiGuoView();
     CoinGameView* createAgain() const override { return create(); }
+    void stopPieces() override;
+    void pausePieces(bool paused) override;
+    CoinGameOverView* createGameOverPanel() override;
+    CoinGameOverlay* createPausePanel() override;
 
 private:
     bool isCaught(ShuiGuoView* item, engine::Sprite* basket) const;
     void catchFruit(ShuiGuoView* item, engine::Sprite* basket);
 
-    int countdown_ = kStartSeconds;
-    bool over_ = false;
     std::vector<ShuiGuoView*> items_;  // children of the game
-    int score_ = 0;
 };
 
 // One falling fruit or bomb.
@@ -101,23 +88,12 @@ private:
     engine::Sprite* sprite_ = nullptr;  // child
 };
 
-class JieShuiGuoPauseView : public CoinGamePauseView {
-public:
-    static JieShuiGuoPauseView* create(CoinGameView* game);
-    [[nodiscard]] const char* typeName() const override { return "JieShuiGuoPauseView"; }
-
-protected:
-    using CoinGamePauseView::CoinGamePauseView;
-};
-
-class JieShuiGuoGameOverView : public CoinGameOverView {
-public:
-    static JieShuiGuoGameOverView* create(CoinGameView* game);
-    void onChangeScore(int score) { CoinGameOverView::onChangeScore(score, score); }
-    [[nodiscard]] const char* typeName() const override { return "JieShuiGuoGameOverView"; }
-
-protected:
-    using CoinGameOverView::CoinGameOverView;
-};
+inline constexpr char kJieShuiGuoPauseViewName[] = "JieShuiGuoPauseView";
+inline constexpr char kJieShuiGuoGameOverViewName[] = "JieShuiGuoGameOverView";
+using JieShuiGuoPauseView =
+    CoinGamePanel<CoinGamePauseView, kJieShuiGuoPauseViewName, assets::kJieShuiGuoPauseLayout>;
+// Shows the score and pays one coin a point.
+using JieShuiGuoGameOverView = CoinGamePanel<CoinGameOverView, kJieShuiGuoGameOverViewName,
+                                             assets::kJieShuiGuoGameOverLayout>;
 
 }  // namespace lumo

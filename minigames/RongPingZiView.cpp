@@ -322,7 +322,10 @@ void RongPingZiView::onGameOver() {
         return;  // an older board and the window's edge in one update: one panel, one payment
     stopAllActions();  // a landing still waiting does not count
     data->setIsEnd(true);
-    addChild(RongPingZiGameOverView::create(this), kOverlayZ);
+    RongPingZiGameOverView* panel = RongPingZiGameOverView::create(this);
+    if (panel)
+        panel->onChangeScore(data->getScore(), data->getScore() * kCoinsPerPoint);
+    addChild(panel, kOverlayZ);
 }
 
 void RongPingZiView::onPause() {
@@ -372,21 +375,6 @@ void QiaoView::onRun() {
                           std::to_string(data->getUiStyle()) + ".png",
                       LumoScreenManager::getScreenSmallScale680_1024());
     data->getQiaoList().push_back(this);
-}
-
-RongPingZiPauseView* RongPingZiPauseView::create(CoinGameView* game) {
-    return engine::finishCreate(new (std::nothrow)
-                                    RongPingZiPauseView(game, str(assets::kRongPingZiPauseLayout)));
-}
-
-RongPingZiGameOverView* RongPingZiGameOverView::create(CoinGameView* game) {
-    auto* panel = engine::finishCreate(
-        new (std::nothrow) RongPingZiGameOverView(game, str(assets::kRongPingZiGameOverLayout)));
-    if (panel) {
-        const int score = RongPingZiData::getInstance()->getScore();
-        panel->onChangeScore(score, score * RongPingZiView::kCoinsPerPoint);
-    }
-    return panel;
 }
 
 }  // namespace lumo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "minigames/CoinGameView.h"
+#include "minigames/RongPingZiViewAssets.h"
 
 namespace engine {
 class Sprite;
@@ -170,23 +171,12 @@ private:
     b2Body* body_ = nullptr;  // owned by the world
 };
 
-class RongPingZiPauseView : public CoinGamePauseView {
-public:
-    static RongPingZiPauseView* create(CoinGameView* game);
-    [[nodiscard]] const char* typeName() const override { return "RongPingZiPauseView"; }
-
-protected:
-    using CoinGamePauseView::CoinGamePauseView;
-};
-
-class RongPingZiGameOverView : public CoinGameOverView {
-public:
-    // Shows the score and pays ten coins a point.
-    static RongPingZiGameOverView* create(CoinGameView* game);
-    [[nodiscard]] const char* typeName() const override { return "RongPingZiGameOverView"; }
-
-protected:
-    using CoinGameOverView::CoinGameOverView;
-};
+inline constexpr char kRongPingZiPauseViewName[] = "RongPingZiPauseView";
+inline constexpr char kRongPingZiGameOverViewName[] = "RongPingZiGameOverView";
+using RongPingZiPauseView =
+    CoinGamePanel<CoinGamePauseView, kRongPingZiPauseViewName, assets::kRongPingZiPauseLayout>;
+// Shows the score and pays ten coins a point.
+using RongPingZiGameOverView = CoinGamePanel<CoinGameOverView, kRongPingZiGameOverViewName,
+                                             assets::kRongPingZiGameOverLayout>;
 
 }  // namespace lumo
