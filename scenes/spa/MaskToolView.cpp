@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
 #include "app/LumoEffectManager.h"
 #include "engine/actions/Animate.h"
@@ -16,9 +15,6 @@
 #include "scenes/spa/SpaBlemishes.h"
 #include "scenes/spa/SpaEffects.h"
 #include "scenes/spa/SpaLayers.h"
-#include "scenes/spa/StepEndView.h"
-#include "state/MapManager.h"
-#include "state/TrophyManager.h"
 
 namespace lumo {
 
@@ -48,6 +44,8 @@ ToolDef showerHead(const char* name, int use) {
 
 }  // namespace
 
+MaskToolView::MaskToolView() : SpaToolView(kGirlSpaTray) {}
+
 MaskToolView* MaskToolView::create() {
     return finishPagedTray(new (std::nothrow) MaskToolView());
 }
@@ -56,23 +54,7 @@ MaskView* MaskToolView::scene() const {
     return dynamic_cast<MaskView*>(getParent());
 }
 
-engine::Node* MaskToolView::layer(std::string_view name) const {
-    MaskView* s = scene();
-    return s ? s->getLayer(name) : nullptr;
-}
-
-engine::Sprite* MaskToolView::faceCanvas() const {
-    return dynamic_cast<engine::Sprite*>(layer(a::kFaceCanvasNode));
-}
-
-engine::Vec2 MaskToolView::tip(engine::Touch* touch, float ta, float tb) const {
-    return spa::toolTip(getDropingView(), touch->getLocation(), ta, tb);
-}
-
-void MaskToolView::onRun() {
-    loadToolLayout(str(a::kMaskToolLayout), ALIGNTYPE::Bottom, SCALETYPE::FullX);
-    setMaxPage(kPages);
-    onInitPage(false);
+void MaskToolView::addTools() {
     addHairTools();
     addFaceTools();
     addFinishTools();
@@ -230,48 +212,12 @@ void MaskToolView::addFinishTools() {
 
 // ---- pages --------------------------------------------------------------------------------
 
-void MaskToolView::onDecodePage() {
-    if (engine::Sprite* canvas = faceCanvas())
-        canvas->setTexture(str(a::kFaceClean));
-    if (LumoDrawManager* paint = LumoDrawManager::getInstance())
-        paint->onClearDrawImage(str(a::kFaceClean));
+void MaskToolView::onPageTurned(int) {
     onClearPaoPao();
-    onClearLianShi();
-
-    struct HairState {
-        uint8_t wet, dried, messy;
-        bool backHair;
-        uint8_t ribbon;
-        bool dry;
-    };
-    const int page = getCurrentPage();
-    const HairState state = page <= 1   ? HairState{kSpaHidden, kSpaHidden, kSpaShown, true, kSpaHidden, true}
-                            : page <= 3 ? HairState{kSpaShown, kSpaHidden, kSpaHidden, true, kSpaHidden, false}
-                                        : HairState{kSpaHidden, kSpaHidden, kSpaHidden, false, kSpaShown, true};
-    const std::array<std::pair<std::string_view, uint8_t>, 4> opacities = {{
-        {a::kWetHairNode, state.wet},
-        {a::kDriedHairNode, state.dried},
-        {a::kMessyHairNode, state.messy},
-        {a::kRibbonNode, state.ribbon},
-    }};
-    for (const auto& [name, opacity] : opacities) {
-        if (engine::Node* hair = layer(name)) {
-            hair->stopAllActions();
-            hair->setOpacity(opacity);
-        }
-    }
-    if (engine::Node* back = layer(a::kBackHairNode))
-        back->setVisible(state.backHair);
-    if (state.dry)
-        onClearFaShi();
 }
 
 void MaskToolView::onClearFaShi() {
     spa::clearWet(layer(a::kHairDropsNode));
-}
-
-void MaskToolView::onClearLianShi() {
-    spa::clearWet(layer(a::kFaceDropsNode));
 }
 
 void MaskToolView::onClearPaoPao() {
@@ -285,29 +231,6 @@ void MaskToolView::onToolDropMoved(engine::Touch* touch) {
         return;
     ++moveCount_;
     MoveToolView::onToolDropMoved(touch);
-}
-
-void MaskToolView::onToolDropEnded(engine::Touch* touch) {
-    if (!getDropNode())
-        return;
-    if (getIsEveryToolUsed() && !isStepEnd_)
-        endStep();
-    MoveToolView::onToolDropEnded(touch);
-}
-
-void MaskToolView::onExit() {
-    if (LumoDrawManager* paint = LumoDrawManager::getInstance())
-        paint->onClearDrawImage(str(a::kFaceClean));
-    MoveToolView::onExit();
-}
-
-void MaskToolView::endStep() {
-    isStepEnd_ = true;
-    addChild(StepEndView::create());
-    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
-        bar->onNextVisible(true);
-    TrophyManager::getInstance()->onOpenTrophy(kTrophy);
-    MapManager::getInstance()->onOpenMap(kNextStep);
 }
 
 void MaskToolView::foam(engine::Touch* touch, const std::string& picture,
@@ -341,13 +264,6 @@ void MaskToolView::blowDry(engine::Touch* touch) {
     spa::fadeOutStep(*this, layer(a::kWetHairNode), p);
     spa::dry(layer(a::kHairDropsNode),
              [&](engine::Node* spot) { return getIsClickNodeRect(spot, p, kDryerReach); });
-}
-
-spa::Blemishes MaskToolView::blemishes() const {
-    return {.container = layer(a::kBlemishesNode),
-            .spot = str(a::kBlemishesNode),
-            .pus = str(a::kPusNode),
-            .mark = str(a::kRedMarkNode)};
 }
 
 void MaskToolView::pressSpots(engine::Touch* touch) {

@@ -2,16 +2,11 @@
 
 #include <string>
 
-#include "app/LumoButtonLayer.h"
-#include "app/LumoDragonBonesManager.h"
 #include "app/LumoEffectLayer.h"
-#include "app/LumoReaderManager.h"
-#include "app/LumoScreenManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/MaskViewAssets.h"
-#include "scenes/spa/SpaEyes.h"
 #include "scenes/spa/SpaLayers.h"
 
 namespace lumo {
@@ -22,54 +17,15 @@ constexpr std::string_view kPatches[] = {assets::kEyePatch1Node, assets::kEyePat
 
 }  // namespace
 
+MaskView::MaskView() : SpaView(kGirlSpa) {}
+
 MaskView* MaskView::create() {
     return engine::finishCreate(new (std::nothrow) MaskView());
 }
 
-engine::Node* MaskView::getLayer(std::string_view name) const {
-    engine::Node* ui = getUINode();
-    return ui ? ui->getChildByName(std::string(name)) : nullptr;
-}
-
-void MaskView::onRun() {
-    DragonBonesView* bg = LumoDragonBonesManager::getActionNodeFromDragonBones(
-        std::string(assets::kSpaBgSkeleton), std::string(assets::kSpaBgAtlas), ALIGNTYPE::Centre,
-        SCALETYPE::Big);
-    setUIBgNode(bg);
-    addChild(bg);
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(assets::kMaskLayout),
-                                                            ALIGNTYPE::Bottom, SCALETYPE::Small);
-    setUINode(ui);
-    addChild(ui);
-    if (ui && LumoScreenManager::getOffsetMoveUp())
-        ui->setPositionY(ui->getScaleY() * kTallScreenLift);
+SpaToolView* MaskView::createTray() {
     maskToolView_ = MaskToolView::create();
-    addChild(maskToolView_);
-
-    for (std::string_view name : {assets::kEyePatch1Node, assets::kEyePatch2Node,
-                                  assets::kFruitSlice1Node, assets::kFruitSlice2Node,
-                                  assets::kWetHairNode, assets::kRibbonNode}) {
-        if (engine::Node* layer = getLayer(name))
-            layer->setOpacity(kSpaHidden);
-    }
-    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
-        bar->onNextVisible(false);
-    forEachChild(getLayer(assets::kHairDropsNode), [](engine::Node* spot) { spot->setOpacity(kSpaHidden); });
-    forEachChild(getLayer(assets::kFaceDropsNode), [](engine::Node* spot) { spot->setOpacity(kSpaHidden); });
-    forEachChild(getLayer(assets::kBlemishesNode), [](engine::Node* n) {
-        if (n->getName() == assets::kPusNode)
-            n->setScaleY(0);
-    });
-    onEye();
-}
-
-void MaskView::onEye() {
-    spa::blinkForever(getLayer(assets::kEyelidsNode), [this] { return isCloseEye_; });
-}
-
-void MaskView::onCloseEye(bool close) {
-    spa::shutEyes(getLayer(assets::kEyelidsNode), getLayer(assets::kEyesNode), close);
-    isCloseEye_ = close;
+    return maskToolView_;
 }
 
 bool MaskView::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -9,48 +9,37 @@
 
 #include <string_view>
 
-#include "app/LumoBaseView.h"
+#include "scenes/spa/SpaView.h"
 
 namespace lumo {
 
 class MaskToolView;
 
-class MaskView : public LumoBaseView {
+class MaskView : public SpaView {
 public:
-    static constexpr float kTallScreenLift = 70.f;  // design units, on tall screens
     static constexpr float kPeelDrop = 100.f;   // design units a peeled patch slides down
     static constexpr float kPeelTime = 0.5f;
 
     static MaskView* create();
 
-    void onRun() override;
-    // Starts the endless blink of the eyelids.
-    void onEye();
-    // Shuts (true) or opens (false) the eyes and keeps them so: the blink does not reopen
-    // shut eyes.
-    void onCloseEye(bool close);
     // Peeling: a touch on a stuck-on patch is claimed; its release peels the patch.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    virtual bool getIsCloseEye() const { return isCloseEye_; }
     virtual MaskToolView* getMaskToolView() const { return maskToolView_; }
-
-    // The layer `name` of the girl (a direct child of the layout's root); null if none.
-    [[nodiscard]] engine::Node* getLayer(std::string_view name) const;
     // Whether each patch was peeled off during this visit.
     [[nodiscard]] bool getIsPatchPeeled(int patch) const { return peeled_[patch == 2 ? 1 : 0]; }
 
     [[nodiscard]] const char* typeName() const override { return "MaskView"; }
 
 protected:
-    MaskView() = default;
+    MaskView();
+    SpaToolView* createTray() override;
 
 private:
     // Puts the hint hand on the first patch still stuck on, or removes it.
     void pointAtStuckPatch();
 
-    bool isCloseEye_ = false;
     MaskToolView* maskToolView_ = nullptr;  // child of the scene
     bool peeled_[2] = {false, false};
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
 #include "app/LumoEffectManager.h"
 #include "app/LumoReaderManager.h"
@@ -19,8 +18,6 @@
 #include "scenes/spa/SpaBlemishes.h"
 #include "scenes/spa/SpaEffects.h"
 #include "scenes/spa/SpaLayers.h"
-#include "scenes/spa/StepEndView.h"
-#include "state/TrophyManager.h"
 
 namespace lumo {
 
@@ -59,25 +56,14 @@ const PrinceMaskToolView::ShaveStep& PrinceMaskToolView::stepOf(Shave step) {
     return steps[static_cast<size_t>(step)];
 }
 
+PrinceMaskToolView::PrinceMaskToolView() : SpaToolView(kPrinceSpaTray) {}
+
 PrinceMaskToolView* PrinceMaskToolView::create() {
     return finishPagedTray(new (std::nothrow) PrinceMaskToolView());
 }
 
 PrinceMaskView* PrinceMaskToolView::scene() const {
     return dynamic_cast<PrinceMaskView*>(getParent());
-}
-
-engine::Node* PrinceMaskToolView::layer(std::string_view name) const {
-    PrinceMaskView* s = scene();
-    return s ? s->getLayer(name) : nullptr;
-}
-
-engine::Sprite* PrinceMaskToolView::sprite(std::string_view name) const {
-    return dynamic_cast<engine::Sprite*>(layer(name));
-}
-
-engine::Vec2 PrinceMaskToolView::tip(engine::Touch* touch, float ta, float tb) const {
-    return spa::toolTip(getDropingView(), touch->getLocation(), ta, tb);
 }
 
 bool PrinceMaskToolView::isTurnOf(Shave step) const {
@@ -87,10 +73,7 @@ bool PrinceMaskToolView::isTurnOf(Shave step) const {
     return true;
 }
 
-void PrinceMaskToolView::onRun() {
-    loadToolLayout(str(a::kPrinceMaskToolLayout), ALIGNTYPE::Bottom, SCALETYPE::FullX);
-    setMaxPage(kPages);
-    onInitPage(false);
+void PrinceMaskToolView::addTools() {
     addFaceTools();
     addShaveTools();
     addCareTools();
@@ -221,15 +204,11 @@ void PrinceMaskToolView::addShaveTools() {
 }
 
 void PrinceMaskToolView::addCareTools() {
-    auto blemishes = [this] {
-        return spa::Blemishes{layer(a::kPrinceBlemishesNode), str(a::kPrinceBlemishesNode),
-                              str(a::kPrincePusNode), str(a::kPrinceRedMarkNode)};
-    };
     addTool({.names = {"qudoubi"},
              .proxy = str(a::kPrinceSpotPenCopy),
              .rotation = 57.f,
              .use = 11,
-             .onMove = [this, blemishes](engine::Touch* t) {
+             .onMove = [this](engine::Touch* t) {
                  spa::pressSpots(*this, blemishes(), tip(t, 0.5f, 0.5f), str(a::kPrinceSpotSound),
                                  [this] {
                                      if (PrinceMaskView* s = scene())
@@ -240,14 +219,14 @@ void PrinceMaskToolView::addCareTools() {
              .proxy = str(a::kPrinceSwabCopy),
              .rotation = 65.f,
              .use = 12,
-             .onMove = [this, blemishes](engine::Touch* t) {
+             .onMove = [this](engine::Touch* t) {
                  spa::swabPus(*this, blemishes(), tip(t, 0.5f, 0.5f), str(a::kPrinceRubSound));
              }});
     addTool({.names = {"xiaodushuiping", "xiaodushui"},
              .dropPath = "tool4/xiaodushui",
              .proxy = str(a::kPrinceCottonPadCopy),
              .use = 13,
-             .onMove = [this, blemishes](engine::Touch* t) {
+             .onMove = [this](engine::Touch* t) {
                  spa::disinfectMarks(*this, blemishes(), t->getLocation(), str(a::kPrinceRubSound));
              }});
     addTool({.names = {"zhenglianqi"},
@@ -266,28 +245,12 @@ void PrinceMaskToolView::addCareTools() {
 
 // ---- pages --------------------------------------------------------------------------------
 
-void PrinceMaskToolView::onDecodePage() {
-    if (engine::Sprite* face = sprite(a::kPrinceFaceNode))
-        face->setTexture(str(a::kPrinceFaceClean));
-    if (LumoDrawManager* paint = LumoDrawManager::getInstance()) {
-        paint->onClearDrawImage(str(a::kPrinceFaceClean));
-        paint->onClearDrawImage(str(a::kBeardFull));
-    }
-    engine::Sprite* beard = sprite(a::kBeardNode);
-    if (getCurrentPage() == kShavedPage && beard)
-        beard->setTexture(str(a::kBeardClean));
-    if (getCurrentPage() == kShavePage) {
-        if (beard)
-            beard->setTexture(str(a::kBeardFull));
-        onForeverJumpTool(stepOf(Shave::Shaver).tool);
-        for (bool& done : shaveEnd_)
-            done = false;
-    }
-    onClearLianShi();
-}
-
-void PrinceMaskToolView::onClearLianShi() {
-    spa::clearWet(layer(a::kPrinceDropsNode));
+void PrinceMaskToolView::onPageTurned(int page) {
+    if (page != kShavePage)
+        return;
+    onForeverJumpTool(stepOf(Shave::Shaver).tool);
+    for (bool& done : shaveEnd_)
+        done = false;
 }
 
 // ---- the shave ----------------------------------------------------------------------------
@@ -454,17 +417,9 @@ void PrinceMaskToolView::rubCreamIn() {
 
 // ---- the release --------------------------------------------------------------------------
 
-void PrinceMaskToolView::onToolDropEnded(engine::Touch* touch) {
-    engine::Node* drop = getDropNode();
-    if (!drop)
-        return;
-    if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
-        effects->removeClickHead();
-    if (getIsEveryToolUsed() && !isStepEnd_)
-        endStep();
-    // The stroke ends and the loop stops first; the shaver leaves the pained face behind;
-    // then the shave step is checked.
+void PrinceMaskToolView::onReleased(engine::Touch*) {
     endDraggedStroke();
+    engine::Node* drop = getDropNode();
     if (drop->getName() == stepOf(Shave::Shaver).tool) {
         if (PrinceMaskView* s = scene())
             s->removeForeverPain();
@@ -473,28 +428,6 @@ void PrinceMaskToolView::onToolDropEnded(engine::Touch* touch) {
         if (drop->getName() == stepOf(step).tool)
             onCheckShave(step);
     }
-    MoveToolView::onToolDropEnded(touch);  // the row's release, then the copy flies back
-}
-
-void PrinceMaskToolView::onExit() {
-    if (LumoDrawManager* paint = LumoDrawManager::getInstance()) {
-        paint->onClearDrawImage(str(a::kPrinceFaceClean));
-        paint->onClearDrawImage(str(a::kBeardFull));
-    }
-    MoveToolView::onExit();
-}
-
-void PrinceMaskToolView::endStep() {
-    isStepEnd_ = true;
-    runAction(engine::Sequence::create({
-        engine::DelayTime::create(kStepEndDelay),
-        engine::CallFunc::create([this] {
-            addChild(StepEndView::create());
-            if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
-                bar->onNextVisible(true);
-        }),
-    }));
-    TrophyManager::getInstance()->onOpenTrophy(kTrophy);
 }
 
 }  // namespace lumo

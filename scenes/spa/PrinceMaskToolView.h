@@ -10,11 +10,12 @@
 // Once all 16 tools have been lifted, the next release ends the step: the trophy at once,
 // the balloons and the next button two seconds later.
 //
-// The tray declares its tools (ToolDef rows); the framework lifts, drags and drops them.
+// The tray declares its tools (ToolDef rows); the framework lifts, drags and drops them;
+// the spa tray (SpaToolView, from the table kPrinceSpaTray) does the pages and the step's end.
 
 #include <string>
 
-#include "framework/MoveToolView.h"
+#include "scenes/spa/SpaToolView.h"
 
 namespace engine {
 class Sprite;
@@ -24,7 +25,7 @@ namespace lumo {
 
 class PrinceMaskView;
 
-class PrinceMaskToolView : public MoveToolView {
+class PrinceMaskToolView : public SpaToolView {
 public:
     static constexpr int kTools = 16;
     static constexpr int kPages = 5;
@@ -43,17 +44,6 @@ public:
 
     static PrinceMaskToolView* create();
 
-    void onRun() override;
-    // The face canvas clean, the face dry; page 2 gives the full beard back and restarts the
-    // shave, page 3 shows the clean chin.
-    void onDecodePage() override;
-    void onToolDropEnded(engine::Touch* touch) override;
-    void onExit() override;
-
-    // Dries the face (every drop spot invisible, no falling drops).
-    void onClearLianShi();
-
-    [[nodiscard]] bool getIsStepEnd() const { return isStepEnd_; }
     [[nodiscard]] bool getIsShaveEnd(Shave step) const { return shaveEnd_[static_cast<int>(step)]; }
     [[nodiscard]] bool getIsTiXuDaoEnd() const { return getIsShaveEnd(Shave::Shaver); }
     [[nodiscard]] bool getIsTiXuGaoEnd() const { return getIsShaveEnd(Shave::Cream); }
@@ -65,7 +55,12 @@ public:
     [[nodiscard]] const char* typeName() const override { return "PrinceMaskToolView"; }
 
 protected:
-    PrinceMaskToolView() = default;
+    PrinceMaskToolView();
+    void addTools() override;
+    // Page 2 (which gives the full beard back) restarts the shave.
+    void onPageTurned(int page) override;
+    // The stroke and the buzz end, the pained face goes, then the shave step is checked.
+    void onReleased(engine::Touch* touch) override;
 
     // At the release of a shave tool, once its stroke has ended and its loop stopped: the
     // step is done when every hit area was passed over.
@@ -79,9 +74,6 @@ private:
     void addShaveTools();
     void addCareTools();
     [[nodiscard]] PrinceMaskView* scene() const;
-    [[nodiscard]] engine::Node* layer(std::string_view name) const;
-    [[nodiscard]] engine::Sprite* sprite(std::string_view name) const;
-    [[nodiscard]] engine::Vec2 tip(engine::Touch* touch, float a, float b) const;
     // Whether steps 1 to n - 1 of the shave are done.
     [[nodiscard]] bool isTurnOf(Shave step) const;
 
@@ -100,9 +92,6 @@ private:
     void stickNoseStrip(engine::Touch* touch);
     void rubCreamIn();
 
-    void endStep();
-
-    bool isStepEnd_ = false;
     bool shaveEnd_[4] = {false, false, false, false};
     bool isNanJiao_ = false;
 };

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "app/LumoButtonLayer.h"
-#include "app/LumoDragonBonesManager.h"
 #include "app/LumoEffectLayer.h"
-#include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
 #include "economy/MiniStoreView.h"
@@ -15,7 +12,6 @@
 #include "engine/scene/Director.h"
 #include "scenes/spa/PrinceMaskToolView.h"
 #include "scenes/spa/PrinceMaskViewAssets.h"
-#include "scenes/spa/SpaEyes.h"
 #include "scenes/spa/SpaLayers.h"
 #include "state/MapManager.h"
 
@@ -23,54 +19,20 @@ namespace lumo {
 
 namespace a = assets;
 
+PrinceMaskView::PrinceMaskView() : SpaView(kPrinceSpa) {}
+
 PrinceMaskView* PrinceMaskView::create() {
     return engine::finishCreate(new (std::nothrow) PrinceMaskView());
 }
 
-engine::Node* PrinceMaskView::getLayer(std::string_view name) const {
-    engine::Node* ui = getUINode();
-    return ui ? ui->getChildByName(std::string(name)) : nullptr;
+SpaToolView* PrinceMaskView::createTray() {
+    princeMaskToolView_ = PrinceMaskToolView::create();
+    return princeMaskToolView_;
 }
 
 void PrinceMaskView::onRun() {
-    DragonBonesView* bg = LumoDragonBonesManager::getActionNodeFromDragonBones(
-        std::string(a::kPrinceSpaBgSkeleton), std::string(a::kPrinceSpaBgAtlas),
-        ALIGNTYPE::Centre, SCALETYPE::Big);
-    setUIBgNode(bg);
-    addChild(bg);
-    engine::Node* ui = LumoReaderManager::getNodeFromStudio(std::string(a::kPrinceMaskLayout),
-                                                            ALIGNTYPE::Bottom, SCALETYPE::Small);
-    setUINode(ui);
-    addChild(ui);
-    if (ui && LumoScreenManager::getOffsetMoveUp())
-        ui->setPositionY(ui->getScaleY() * kTallScreenLift);
-    princeMaskToolView_ = PrinceMaskToolView::create();
-    addChild(princeMaskToolView_);
-
-    if (engine::Node* pained = getLayer(a::kPainedFaceNode))
-        pained->setVisible(false);
-    for (std::string_view name : {a::kNoseStripNode, a::kCreamDab1Node, a::kCreamDab2Node}) {
-        if (engine::Node* layer = getLayer(name))
-            layer->setOpacity(kSpaHidden);
-    }
-    if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
-        bar->onNextVisible(false);
-    forEachChild(getLayer(a::kPrinceDropsNode), [](engine::Node* spot) { spot->setOpacity(kSpaHidden); });
-    forEachChild(getLayer(a::kPrinceBlemishesNode), [](engine::Node* n) {
-        if (n->getName() == a::kPrincePusNode)
-            n->setScaleY(0);
-    });
-    onEye();
+    SpaView::onRun();
     onOpenLock();
-}
-
-void PrinceMaskView::onEye() {
-    spa::blinkForever(getLayer(a::kPrinceEyelidsNode), [this] { return isCloseEye_; });
-}
-
-void PrinceMaskView::onCloseEye(bool close) {
-    spa::shutEyes(getLayer(a::kPrinceEyelidsNode), getLayer(a::kPrinceEyesNode), close);
-    isCloseEye_ = close;
 }
 
 void PrinceMaskView::showFace(bool pained) {

@@ -10,15 +10,14 @@
 
 #include <string_view>
 
-#include "app/LumoBaseView.h"
+#include "scenes/spa/SpaView.h"
 
 namespace lumo {
 
 class PrinceMaskToolView;
 
-class PrinceMaskView : public LumoBaseView {
+class PrinceMaskView : public SpaView {
 public:
-    static constexpr float kTallScreenLift = 70.f;  // design units, on tall screens
     static constexpr float kPainTime = 0.5f;        // seconds of a short cry's face
     static constexpr float kGateCheerDelay = 1.0f;  // sparkles after the gate opened
     static constexpr int kMapStep = 4;              // this screen's map step
@@ -26,10 +25,8 @@ public:
 
     static PrinceMaskView* create();
 
+    // The character (SpaView), then the gate of the step.
     void onRun() override;
-    // The endless blink; the held-shut eyes (the blink does not reopen them).
-    void onEye();
-    void onCloseEye(bool close);
     // A short cry: the pained face for half a second, then the happy one.
     void onPain();
     // The pained face until removeForeverPain (a second call changes nothing).
@@ -44,21 +41,17 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    virtual bool getIsCloseEye() const { return isCloseEye_; }
     virtual PrinceMaskToolView* getPrinceMaskToolView() const { return princeMaskToolView_; }
-
-    // The layer `name` of the prince (a direct child of the layout's root); null if none.
-    [[nodiscard]] engine::Node* getLayer(std::string_view name) const;
 
     [[nodiscard]] const char* typeName() const override { return "PrinceMaskView"; }
 
 protected:
-    PrinceMaskView() = default;
+    PrinceMaskView();
+    SpaToolView* createTray() override;
 
 private:
     void showFace(bool pained);
 
-    bool isCloseEye_ = false;
     PrinceMaskToolView* princeMaskToolView_ = nullptr;  // child of the scene
 };
 
