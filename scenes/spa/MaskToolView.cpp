@@ -26,21 +26,10 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
-constexpr float kShowerTilt = 22.f;
 constexpr float kSpotReach = 50.f;   // side of the square the tweezers work in
 constexpr float kDryerReach = 100.f;
 constexpr float kSliceDrop = 100.f;
 constexpr float kSnapFrame = 0.1f;
-
-// The shower heads: tilted copy, the spray, the water sound.
-ToolDef showerHead(const char* name, int use) {
-    return {.names = {name},
-            .proxy = str(a::kShowerCopy),
-            .rotation = kShowerTilt,
-            .particles = {{str(a::kShowerParticles), {0.26f, 0.73f}}},
-            .loopSound = str(a::kShowerSound),
-            .use = use};
-}
 
 }  // namespace
 
@@ -97,17 +86,9 @@ void MaskToolView::addHairTools() {
 }
 
 void MaskToolView::addFaceTools() {
-    auto canvas = [this] { return faceCanvas(); };
-    auto paint = [canvas](std::string_view picture, DRAWTYPE type, bool isAuto,
-                          ToolPaint::Tip at, std::string_view sound) {
-        return ToolPaint{.canvas = canvas,
-                         .base = str(a::kFaceClean),
-                         .picture = ToolPaint::fixed(str(picture)),
-                         .type = type,
-                         .radius = 50,
-                         .isAuto = isAuto,
-                         .tip = std::move(at),
-                         .sound = str(sound)};
+    auto paint = [this](std::string_view picture, DRAWTYPE type, bool isAuto,
+                        ToolPaint::Tip at, std::string_view sound) {
+        return facePaint(picture, type, isAuto, std::move(at), sound);
     };
     const ToolPaint::Tip spray = ToolPaint::tipAt(-0.5f, 0.f);
     const ToolPaint::Tip corner = ToolPaint::tipAt(-0.5f, 0.5f);
@@ -125,7 +106,7 @@ void MaskToolView::addFaceTools() {
     ToolDef washFace = faceShower("pentou3", 7);
     washFace.onMove = [this](engine::Touch* t) {
         const engine::Vec2 p = tip(t, 0.5f, 0.f);
-        spa::wet(*this, layer(a::kFaceDropsNode), p, str(a::kDrippingSpot), str(a::kFallingDrop));
+        wet(a::kFaceDropsNode, p);
         spa::fadeOutStep(*this, layer(a::kDirtNode), p);
     };
     addTool(std::move(washFace));
@@ -164,8 +145,7 @@ void MaskToolView::addFaceTools() {
              .use = 13});
     ToolDef rinseFace = faceShower("pentou4", 14);
     rinseFace.onMove = [this](engine::Touch* t) {
-        spa::wet(*this, layer(a::kFaceDropsNode), tip(t, 0.5f, 0.f), str(a::kDrippingSpot),
-                 str(a::kFallingDrop));
+        wet(a::kFaceDropsNode, tip(t, 0.5f, 0.f));
     };
     addTool(std::move(rinseFace));
     addTool({.names = {"zhenglianqi"},
@@ -245,7 +225,7 @@ void MaskToolView::foam(engine::Touch* touch, const std::string& picture,
 void MaskToolView::shower(engine::Touch* touch) {
     const engine::Vec2 p = tip(touch, 0.5f, 0.f);
     spa::burstFoam(*this, layer(a::kFoamNode), p, str(a::kFoamNode));
-    spa::wet(*this, layer(a::kHairDropsNode), p, str(a::kDrippingSpot), str(a::kFallingDrop));
+    wet(a::kHairDropsNode, p);
 }
 
 void MaskToolView::rinseHair(engine::Touch* touch) {
@@ -322,11 +302,6 @@ void MaskToolView::pluckHairs(engine::Touch* touch) {
                 copy->runAction(animate);
         }
     }
-}
-
-void MaskToolView::rubSound(engine::Touch* touch) {
-    if (getIsClickNode(faceCanvas(), touch->getLocation()))
-        onPlayEffect(str(a::kRubSound));
 }
 
 // ---- dropping -----------------------------------------------------------------------------

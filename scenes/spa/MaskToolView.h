@@ -63,7 +63,6 @@ private:
     void disinfectMarks(engine::Touch* touch);
     void washSlicesOff(engine::Touch* touch);
     void pluckHairs(engine::Touch* touch);
-    void rubSound(engine::Touch* touch);
     // And when dropped.
     void tieRibbon(engine::Touch* touch);
     void stickPatches(engine::Touch* touch);

@@ -29,7 +29,6 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
-constexpr float kShowerTilt = 32.f;
 constexpr int kBeardRadius = 50;
 
 }  // namespace
@@ -84,30 +83,10 @@ void PrinceMaskToolView::addTools() {
     addTap({});
 }
 
-namespace {
-
-ToolDef showerHead(const char* name, int use) {
-    return {.names = {name},
-            .proxy = str(a::kPrinceShowerCopy),
-            .rotation = kShowerTilt,
-            .particles = {{str(a::kPrinceShowerParticles), {0.26f, 0.73f}}},
-            .loopSound = str(a::kPrinceShowerSound),
-            .use = use};
-}
-
-}  // namespace
-
 void PrinceMaskToolView::addFaceTools() {
     auto face = [this](std::string_view picture, DRAWTYPE type, bool isAuto, ToolPaint::Tip at,
                        std::string_view sound) {
-        return ToolPaint{.canvas = [this] { return sprite(a::kPrinceFaceNode); },
-                         .base = str(a::kPrinceFaceClean),
-                         .picture = ToolPaint::fixed(str(picture)),
-                         .type = type,
-                         .radius = 50,
-                         .isAuto = isAuto,
-                         .tip = std::move(at),
-                         .sound = str(sound)};
+        return facePaint(picture, type, isAuto, std::move(at), sound);
     };
     const ToolPaint::Tip spray = ToolPaint::tipAt(-0.5f, 0.f);
     auto towel = [this](const char* name, int use) {
@@ -333,8 +312,7 @@ void PrinceMaskToolView::onCheckShave(Shave step) {
 // ---- face care ----------------------------------------------------------------------------
 
 void PrinceMaskToolView::wetFace(engine::Vec2 point) {
-    spa::wet(*this, layer(a::kPrinceDropsNode), point, str(a::kPrinceDrippingSpot),
-             str(a::kPrinceFallingDrop));
+    wet(a::kPrinceDropsNode, point);
 }
 
 void PrinceMaskToolView::fadeBy(std::string_view name, engine::Vec2 point, int step) {
@@ -346,10 +324,6 @@ void PrinceMaskToolView::fadeBy(std::string_view name, engine::Vec2 point, int s
         node->setOpacity(static_cast<uint8_t>(o > step ? o - step : 0));
 }
 
-void PrinceMaskToolView::rubSound(engine::Touch* touch) {
-    if (getIsClickNode(layer(a::kPrinceFaceNode), touch->getLocation()))
-        onPlayEffect(str(a::kPrinceRubSound));
-}
 
 void PrinceMaskToolView::pointAtBareDab() {
     LumoEffectLayer* effects = LumoEffectLayer::getInstance();

@@ -85,7 +85,6 @@ private:
 
     void wetFace(engine::Vec2 point);
     void fadeBy(std::string_view name, engine::Vec2 point, int step);
-    void rubSound(engine::Touch* touch);
     void creamDabs(engine::Touch* touch);
     void pointAtBareDab();
     // Release effects.

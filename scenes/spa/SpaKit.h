@@ -48,6 +48,13 @@ struct SpaTray {
     // Canvases reset on every page change and when the screen is left.
     std::span<const std::string_view> canvases;
     std::string_view faceDrops;  // dried on every page change
+    // The shower heads: the copy, its tilt at lift, the spray on it and the water sound.
+    std::string_view showerCopy;
+    float showerTilt;
+    std::string_view showerParticles, showerSound;
+    // Wetting: the drop spots that drip, and the falling drop's picture.
+    std::string_view drippingSpot, fallingDrop;
+    std::string_view rubSound;  // rubbing on the face
     std::span<const SpaPageState> pageStates;
     int trophy;               // opened at the step's end
     int nextMapStep;          // opened at the step's end; 0: none

@@ -49,6 +49,37 @@ engine::Vec2 SpaToolView::tip(engine::Touch* touch, float ta, float tb) const {
     return spa::toolTip(getDropingView(), touch->getLocation(), ta, tb);
 }
 
+ToolDef SpaToolView::showerHead(const char* name, int use) const {
+    return {.names = {name},
+            .proxy = std::string(tray_.showerCopy),
+            .rotation = tray_.showerTilt,
+            .particles = {{std::string(tray_.showerParticles), {0.26f, 0.73f}}},
+            .loopSound = std::string(tray_.showerSound),
+            .use = use};
+}
+
+ToolPaint SpaToolView::facePaint(std::string_view picture, DRAWTYPE type, bool isAuto,
+                                 ToolPaint::Tip at, std::string_view sound) const {
+    return ToolPaint{.canvas = [this] { return faceCanvas(); },
+                     .base = std::string(tray_.faceClean),
+                     .picture = ToolPaint::fixed(std::string(picture)),
+                     .type = type,
+                     .radius = 50,
+                     .isAuto = isAuto,
+                     .tip = std::move(at),
+                     .sound = std::string(sound)};
+}
+
+void SpaToolView::wet(std::string_view container, engine::Vec2 point) {
+    spa::wet(*this, layer(container), point, std::string(tray_.drippingSpot),
+             std::string(tray_.fallingDrop));
+}
+
+void SpaToolView::rubSound(engine::Touch* touch) {
+    if (getIsClickNode(faceCanvas(), touch->getLocation()))
+        onPlayEffect(std::string(tray_.rubSound));
+}
+
 void SpaToolView::onRun() {
     loadToolLayout(std::string(tray_.layout), ALIGNTYPE::Bottom, SCALETYPE::FullX);
     setMaxPage(tray_.pages);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/MoveToolView.h"
+#include "framework/ToolDef.h"
 #include "scenes/spa/SpaBlemishes.h"
 #include "scenes/spa/SpaKit.h"
 
@@ -59,6 +60,16 @@ protected:
     [[nodiscard]] spa::Blemishes blemishes() const;
     // The working point of the dragged tool: the finger moved by (-a, b) of the copy.
     [[nodiscard]] engine::Vec2 tip(engine::Touch* touch, float a, float b) const;
+
+    // A shower head's row: tilted copy, the spray, the water sound.
+    [[nodiscard]] ToolDef showerHead(const char* name, int use) const;
+    // Painting `picture` onto the face canvas (from its clean picture), radius 50.
+    [[nodiscard]] ToolPaint facePaint(std::string_view picture, DRAWTYPE type, bool isAuto,
+                                      ToolPaint::Tip at, std::string_view sound) const;
+    // Wetting the drop spots of `container` at the point.
+    void wet(std::string_view container, engine::Vec2 point);
+    // The rubbing sound while the finger is on the face canvas.
+    void rubSound(engine::Touch* touch);
 
 private:
     void endStep();
