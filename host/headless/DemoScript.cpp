@@ -13,8 +13,11 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> demoScriptCandidates() {
     std::vector<fs::path> out;
-    if (const fs::path dir = executableDir(); !dir.empty())
+    if (const fs::path dir = executableDir(); !dir.empty()) {
         out.push_back((dir / ".." / "play" / kDemoScriptName).lexically_normal());
+        // An installed tree moved elsewhere as a whole: bin/ beside share/.
+        out.push_back((dir / ".." / "share" / kAppDirName / "play" / kDemoScriptName).lexically_normal());
+    }
     out.push_back(fs::path(LUMO_INSTALL_PLAY_DIR) / kDemoScriptName);
     return out;
 }

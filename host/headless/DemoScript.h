@@ -11,8 +11,9 @@ namespace lumo::host {
 
 inline constexpr const char* kDemoScriptName = "demo.play";
 
-// Where the demo is looked for, in order: <exe>/../play (the build tree), then the
-// installed folder.
+// Where the demo is looked for, in order: <exe>/../play (the build tree),
+// <exe>/../share/lumo-salon/play (an installed tree, wherever it was put), then the folder
+// it was installed into.
 std::vector<std::filesystem::path> demoScriptCandidates();
 // The first candidate that exists; empty when none does.
 std::filesystem::path findDemoScript();
