@@ -29,15 +29,7 @@ SpaToolView* MaskView::createTray() {
 }
 
 bool MaskView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    setClickNode(nullptr);
-    for (std::string_view name : kPatches) {
-        engine::Node* patch = getLayer(name);
-        if (patch && patch->getOpacity() == kSpaShown && getIsClickNode(patch, touch->getLocation())) {
-            setClickNode(patch);
-            return true;
-        }
-    }
-    return false;
+    return claimPutOnLayer({kPatches[0], kPatches[1]}, touch);
 }
 
 void MaskView::onTouchEnded(engine::Touch*, engine::Event*) {

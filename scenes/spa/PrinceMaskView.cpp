@@ -96,13 +96,7 @@ void PrinceMaskView::onOpenLock() {
 }
 
 bool PrinceMaskView::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    setClickNode(nullptr);
-    engine::Node* strip = getLayer(a::kNoseStripNode);
-    if (strip && strip->getOpacity() == kSpaShown && getIsClickNode(strip, touch->getLocation())) {
-        setClickNode(strip);
-        return true;
-    }
-    return false;
+    return claimPutOnLayer({a::kNoseStripNode}, touch);
 }
 
 void PrinceMaskView::onTouchEnded(engine::Touch*, engine::Event*) {

@@ -50,6 +50,18 @@ void SpaView::onRun() {
     onEye();
 }
 
+bool SpaView::claimPutOnLayer(std::initializer_list<std::string_view> names, engine::Touch* touch) {
+    setClickNode(nullptr);
+    for (std::string_view name : names) {
+        engine::Node* layer = getLayer(name);
+        if (layer && layer->getOpacity() == kSpaShown && getIsClickNode(layer, touch->getLocation())) {
+            setClickNode(layer);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SpaView::onEye() {
     spa::blinkForever(getLayer(character_.eyelids), [this] { return isCloseEye_; });
 }

@@ -6,6 +6,7 @@
 //
 // Layer opacities as on every spa screen (SpaLayers.h).
 
+#include <initializer_list>
 #include <string_view>
 
 #include "app/LumoBaseView.h"
@@ -38,6 +39,9 @@ protected:
     explicit SpaView(const SpaCharacter& character) : character_(character) {}
     // The character's tray (autoreleased), made once the layers are in place.
     virtual SpaToolView* createTray() = 0;
+    // A touch on the first of these layers that a tool has put on (opacity 255) becomes the
+    // click node and is claimed; else nothing is, and the touch reaches the tray.
+    bool claimPutOnLayer(std::initializer_list<std::string_view> names, engine::Touch* touch);
 
 private:
     const SpaCharacter& character_;
