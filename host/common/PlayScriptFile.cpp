@@ -58,8 +58,8 @@ struct Loader {
         size_t pos = 0;
         while (pos <= text.size()) {
             const size_t end = text.find('\n', pos);
-            const std::string_view line =
-                text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+            const size_t length = end == std::string_view::npos ? end : end - pos;
+            const std::string_view line = text.substr(pos, length);
             ++lineNo;
             const std::vector<std::string_view> words = wordsOf(line);
             if (!words.empty() && words[0] == "include") {

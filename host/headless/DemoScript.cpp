@@ -16,7 +16,8 @@ std::vector<fs::path> demoScriptCandidates() {
     if (const fs::path dir = executableDir(); !dir.empty()) {
         out.push_back((dir / ".." / "play" / kDemoScriptName).lexically_normal());
         // An installed tree moved elsewhere as a whole: bin/ beside share/.
-        out.push_back((dir / ".." / "share" / kAppDirName / "play" / kDemoScriptName).lexically_normal());
+        const fs::path moved = dir / ".." / "share" / kAppDirName / "play" / kDemoScriptName;
+        out.push_back(moved.lexically_normal());
     }
     out.push_back(fs::path(LUMO_INSTALL_PLAY_DIR) / kDemoScriptName);
     return out;

@@ -43,9 +43,10 @@ protected:
 
 TEST_F(PlayScriptFileTest, IncludedLinesRunInPlaceAndKeepTheirOwnFileAndLine) {
     write("parts/inner.play", "wait 0.3\n");
-    write("parts/spa.play", "# the spa\nwait 0.1\ninclude inner.play   # relative to parts/\nwait 0.2\n");
-    const fs::path main =
-        write("main.play", "\xEF\xBB\xBFwait 1\ninclude parts/spa.play\nwait 2\ninclude parts/inner.play\n");
+    write("parts/spa.play",
+          "# the spa\nwait 0.1\ninclude inner.play   # relative to parts/\nwait 0.2\n");
+    const fs::path main = write(
+        "main.play", "\xEF\xBB\xBFwait 1\ninclude parts/spa.play\nwait 2\ninclude parts/inner.play\n");
     const PlayScript s = loadPlayScript(main);
     ASSERT_TRUE(s.ok()) << s.errors.front().message;
     EXPECT_EQ(trace(s), (std::vector<std::string>{

@@ -110,7 +110,9 @@ TEST_F(PrinceMaskToolViewTest, TheShaveGoesInItsOrderEachStepOverTheWholeBeard) 
 // prince still winced.
 class CheckWatchingTray : public PrinceMaskToolView {
 public:
-    static CheckWatchingTray* create() { return finishPagedTray(new (std::nothrow) CheckWatchingTray()); }
+    static CheckWatchingTray* create() {
+        return finishPagedTray(new (std::nothrow) CheckWatchingTray());
+    }
     struct Seen {
         size_t loops;
         bool pained;
