@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -85,9 +86,25 @@ void setSource(cairo_t* cr, const Rgba& c) {
 }
 
 // Fills and outlines the current path with the "fill", "stroke" and "line" of an operation.
+// With a "shade" colour the fill is lit from the upper left: the fill colour there, running
+// to the shade colour at the far lower edge, the way the characters and props are modelled.
 void style(cairo_t* cr, const json& op, const Rgba& defaultFill = {0, 0, 0, 0}) {
     Rgba fill = color(op, "fill", defaultFill);
-    if (fill.a > 0) {
+    if (fill.a > 0 && hasColor(op, "shade")) {
+        Rgba shade = color(op, "shade", fill);
+        double x0, y0, x1, y1;
+        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+        double w = x1 - x0, h = y1 - y0;
+        double cx = x0 + w * 0.36, cy = y0 + h * 0.3;
+        double r = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+        cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
+        cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
+        cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+    } else if (fill.a > 0) {
         setSource(cr, fill);
         cairo_fill_preserve(cr);
     }
@@ -125,8 +142,9 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
 // ---- fonts and text -----------------------------------------------------------------------
 
 namespace {
-std::string gFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+std::string gFontFile = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 cairo_font_face_t* gFace = nullptr;
+std::string gFaceName;
 }  // namespace
 
 void FontFace::setFile(const std::string& ttfPath) {
@@ -140,6 +158,11 @@ const std::string& FontFace::file() {
     return gFontFile;
 }
 
+const std::string& FontFace::name() {
+    get();
+    return gFaceName;
+}
+
 cairo_font_face_t* FontFace::get() {
     if (gFace)
         return gFace;
@@ -149,6 +172,8 @@ cairo_font_face_t* FontFace::get() {
     FT_Face face = nullptr;
     if (FT_New_Face(library, gFontFile.c_str(), 0, &face) != 0)
         throw std::runtime_error("cannot read the font " + gFontFile);
+    gFaceName = std::string(face->family_name ? face->family_name : "") +
+                (face->style_name ? std::string(" ") + face->style_name : std::string());
     // Hinting off so glyph shapes do not depend on the FreeType build's defaults.
     gFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     return gFace;
