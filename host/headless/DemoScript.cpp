@@ -185,6 +185,14 @@ drag @tool7/mianmo @mask/mianmo:120,-20 1.0
 wait 0.4
 drag @tool7/mianmo @mask/mianmo:0,160 1.0
 wait 0.4
+drag @tool7/mianmo @mask/mianmo:-120,-20 1.0
+wait 0.4
+drag @tool7/mianmo @mask/mianmo:0,-130 1.0
+wait 0.4
+drag @tool7/mianmo @mask/mianmo:140,60 1.0
+wait 0.4
+drag @tool7/mianmo @mask/mianmo:130,-80 1.0
+wait 0.4
 drag @tool7/shuiguopian @shuiguopian1 1.0
 wait 0.5
 drag @tool7/shuiguopian @shuiguopian2 1.0
@@ -214,7 +222,13 @@ expect count @zamei/zamei 0
 drag @tool8/gelishaungping @mask/mianmo 1.0
 wait 0.4
 expect hidden @mainbtn_next
-drag @tool8/fendi @mask/mianmo 1.0
+down @tool8/fendi
+move @tool8/fendi:0,-200
+move @mask/mianmo:-40,60
+wait 0.6
+move @mask/mianmo:-50,70
+shot 21b-spa-powder.png
+up @mask/mianmo:-50,70
 wait 0.5
 expect visible @mainbtn_next
 expect stored map2_open true
