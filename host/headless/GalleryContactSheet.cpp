@@ -94,7 +94,6 @@ void drawName(engine::FontFace* face, Sheet& sheet, const std::string& name, int
               int baseline, int maxWidth) {
     if (!face)
         return;
-    face->setPixelSize(kLabelPixels);
     std::u32string text = engine::decodeUtf8(name);
     auto widthOf = [&](const std::u32string& t) {
         int w = 0;
@@ -104,6 +103,11 @@ void drawName(engine::FontFace* face, Sheet& sheet, const std::string& name, int
                 w += g.advance;
         return w;
     };
+    // A long name is set smaller first, and cut only when it still does not fit.
+    int px = kLabelPixels;
+    face->setPixelSize(px);
+    while (px > kLabelPixels - 3 && widthOf(text) > maxWidth)
+        face->setPixelSize(--px);
     while (text.size() > 1 && widthOf(text) > maxWidth)
         text.pop_back();
     int pen = cx - widthOf(text) / 2;
