@@ -293,7 +293,10 @@ def dress_parts():
                "Q 0 300 -230 230"][n % 3]
         sk = f"M -110 20 L 110 20 Q 200 130 230 230 {hem} Q -200 130 -110 20 Z"
         ops = [path(sk, c, d, 5),
-               path("M -110 -230 Q 0 -200 110 -230 Q 130 -100 110 30 L -110 30 Q -130 -100 -110 -230 Z", shade(c, 0.92), d, 5),
+               # the bodice follows her: a scooped neck, rounded shoulders, a narrow waist
+               path("M -66 -214 Q -118 -212 -132 -182 Q -144 -142 -114 -110 Q -96 -70 -100 30 "
+                    "L 100 30 Q 96 -70 114 -110 Q 144 -142 132 -182 Q 118 -212 66 -214 "
+                    "Q 0 -168 -66 -214 Z", shade(c, 0.92), d, 5),
                {"op": "rrect", "rect": [-118, 10, 236, 30], "r": 12, "fill": shade(c, 0.75), "stroke": d, "line": 4}]
         deco = n % 6
         if deco == 0:
@@ -312,8 +315,8 @@ def dress_parts():
         else:
             ops += [circ(x, -120 + (x % 3) * 10, 14, "#ffffff", d, 2) for x in (-60, -20, 20, 60)]
             ops += [path("M -230 230 Q -120 180 0 230 Q 120 180 230 230", None, "#ffffff", 8)]
-        ops += [path("M -110 -230 Q -150 -200 -140 -150 L -110 -160 Z", shade(c, 1.1), d, 4),
-                path("M 110 -230 Q 150 -200 140 -150 L 110 -160 Z", shade(c, 1.1), d, 4)]
+        ops += [{"op": "ellipse", "rect": [-168, -210, 76, 60], "fill": shade(c, 1.1), "stroke": d, "line": 4},
+                {"op": "ellipse", "rect": [92, -210, 76, 60], "fill": shade(c, 1.1), "stroke": d, "line": 4}]
         for op in ops:
             if op.get("fill") and op["fill"].startswith("#") and len(op["fill"]) == 7 and op["op"] == "path":
                 op.setdefault("shade", shade(op["fill"], 0.82))
