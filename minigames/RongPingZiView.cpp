@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/LumoEffectLayer.h"
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
@@ -218,6 +219,31 @@ void RongPingZiView::onRun() {
     addQiao(true);
     addPingZi();
     onMoveQiao();
+    addThrowHint();
+}
+
+void RongPingZiView::onExit() {
+    removeThrowHint();
+    RongPingZiWorldView::onExit();
+}
+
+void RongPingZiView::addThrowHint() {
+    LumoEffectLayer* effects = LumoEffectLayer::getInstance();
+    if (!effects || !bottle_)
+        return;
+    // Where the bottle stands once the first scroll has moved everything down half a screen.
+    const engine::Size win = window();
+    const engine::Vec2 from = bottle_->getPosition() + engine::Vec2(0, -win.height / 2);
+    effects->addMoveHead(from, from + engine::Vec2(0, win.height * 0.3f));
+    throwHint_ = true;
+}
+
+void RongPingZiView::removeThrowHint() {
+    if (!throwHint_)
+        return;
+    throwHint_ = false;
+    if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
+        effects->removeMoveHead();
 }
 
 void RongPingZiView::addQiao(bool withBody) {
@@ -282,6 +308,7 @@ void RongPingZiView::onChangeScore() {
 }
 
 bool RongPingZiView::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    removeThrowHint();
     touchStart_ = touch->getLocation();
     // The game's own clock: the same as the wall clock on a running game, and exact in
     // scripts and tests.
@@ -320,6 +347,7 @@ void RongPingZiView::onGameOver() {
     RongPingZiData* data = RongPingZiData::getInstance();
     if (data->getIsEnd())
         return;  // an older board and the window's edge in one update: one panel, one payment
+    removeThrowHint();
     stopAllActions();  // a landing still waiting does not count
     data->setIsEnd(true);
     RongPingZiGameOverView* panel = RongPingZiGameOverView::create(this);
@@ -336,6 +364,7 @@ void RongPingZiView::onPause() {
 }
 
 void RongPingZiView::pauseGame() {
+    removeThrowHint();
     CoinGameView::pauseGame();
     for (QiaoView* board : RongPingZiData::getInstance()->getQiaoList())
         board->pause();

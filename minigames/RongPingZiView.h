@@ -120,8 +120,14 @@ public:
     static RongPingZiView* create();
 
     void onRun() override;
+    void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // Shows what to do before the first throw: a hand on the effect layer sliding up from
+    // the bottle, again and again, until the first touch or until the game goes.
+    void addThrowHint();
+    void removeThrowHint();
+    [[nodiscard]] bool getIsThrowHint() const { return throwHint_; }
     // A new board: the first in the middle, later ones above the screen in one of three
     // columns; with a body when `withBody`.
     void addQiao(bool withBody);
@@ -141,6 +147,9 @@ public:
 protected:
     RongPingZiView() = default;
     CoinGameView* createAgain() const override { return create(); }
+
+private:
+    bool throwHint_ = false;
 };
 
 // The bottle.

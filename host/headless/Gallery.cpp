@@ -6,6 +6,7 @@
 
 #include "host/common/GameLink.h"
 #include "host/common/Session.h"
+#include "host/headless/GalleryContactSheet.h"
 
 namespace lumo::host {
 namespace {
@@ -25,6 +26,7 @@ int writeGallery(const SessionOptions& options, const std::filesystem::path& dir
         items = first.game().galleryItems();
     }
     int rc = 0;
+    std::vector<std::string> written;
     for (const std::string& item : items) {
         ::srand48(seed);
         Session session(options, makeGameLink());
@@ -47,9 +49,16 @@ int writeGallery(const SessionOptions& options, const std::filesystem::path& dir
         if (!session.writeShot(dir / (item + ".png"), error)) {
             err << "gallery: " << item << ": " << error << "\n";
             rc = 1;
+        } else {
+            written.push_back(item);
         }
         game.hideGalleryItem();
         session.step(kStep);
+    }
+    std::string sheetError;
+    if (!writeContactSheet(dir, written, sheetError) || !sheetError.empty()) {
+        err << "gallery: contact sheet: " << sheetError << "\n";
+        rc = 1;
     }
     out << "gallery: " << items.size() << " pictures in " << dir.string() << "\n";
     return rc;

@@ -35,6 +35,7 @@ protected:
     void recipe(const std::string& name, const std::string& text) {
         std::ofstream(base_ / "assets/recipes" / name) << text;
     }
+    void sheet(const std::string& text) { std::ofstream(base_ / "assets/characters.json") << text; }
     void layout(const std::string& name, const std::string& text) {
         fs::create_directories((base_ / "assets/layouts" / name).parent_path());
         std::ofstream(base_ / "assets/layouts" / name) << text;
@@ -291,6 +292,45 @@ TEST_F(GeneratorTest, DrawsKitPartsWherePicturesPlaceThem) {
     r = assetgen::generate(options_);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], "recipes/more.json: parts[0]: part \"dot\" is defined twice");
+}
+
+// The character sheet's colours are recipe colours named by their keys, with an optional
+// opacity; a name the sheet lacks, a bad opacity or a broken sheet is a clear error.
+TEST_F(GeneratorTest, TakesCharacterColoursFromTheSheet) {
+    sheet(R"({"_": "notes", "girl": {"hair": {"style": "long", "lit": "#f9c74f"}, "eyes": {"iris": "#4a7fc1"}}})");
+    recipe("p.json", R"({"pictures": [
+      {"file": "a.png", "size": [8, 8], "ops": [
+        {"op": "rrect", "rect": [0, 0, 4, 8], "fill": "@girl.hair.lit"},
+        {"op": "rrect", "rect": [4, 0, 4, 8], "fill": "@girl.eyes.iris/80"}]}]})");
+    auto r = assetgen::generate(options_);
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    engine::Image image;
+    ASSERT_TRUE(image.initWithImageFile((options_.outDir / "a.png").string()));
+    const engine::Color4B hair = image.getPixel(1, 4), eyes = image.getPixel(6, 4);
+    EXPECT_EQ(hair.r, 0xf9);
+    EXPECT_EQ(hair.g, 0xc7);
+    EXPECT_EQ(hair.b, 0x4f);
+    EXPECT_NEAR(eyes.a, 0x80, 1);
+
+    struct Case {
+        const char* sheet;
+        const char* colour;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"girl": {"hair": {"lit": "#f9c74f"}}})", "@girl.hair.shade", "no character colour named @girl.hair.shade"},
+        {R"({"girl": {"hair": {"lit": "#f9c74f"}}})", "@girl.hair.lit/8", "bad opacity in colour: @girl.hair.lit/8"},
+        {R"({"girl": {"hair": {"lit": "#f9c7"}}})", "#ffffff", "characters.json: girl.hair.lit: bad colour: #f9c7"},
+        {R"({"girl": )", "#ffffff", "characters.json: "},
+    };
+    for (const Case& c : cases) {
+        sheet(c.sheet);
+        recipe("p.json", std::string(R"({"pictures": [{"file": "a.png", "size": [8, 8], "ops": [{"op": "circle", "c": [4, 4], "r": 3, "fill": ")") +
+                             c.colour + R"("}]}]})");
+        r = assetgen::generate(options_);
+        ASSERT_EQ(r.errors.size(), 1u) << c.colour;
+        EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+    }
 }
 
 }  // namespace

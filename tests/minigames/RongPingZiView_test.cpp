@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "app/LumoEffectLayer.h"
 #include "engine/render/Label.h"
+#include "engine/scene/Sprite.h"
 #include "minigames/MiniGameTest.h"
 
 namespace {
@@ -80,6 +82,31 @@ TEST_F(RongPingZiTest, GravityAndThrowSpeedFollowTheWindowHeight) {
                   1u);
         audio_->clearCalls();
     }
+}
+
+TEST_F(RongPingZiTest, AHandShowsTheFirstThrowUntilTheFirstTouchOrTheGameGoes) {
+    lumo::LumoEffectLayer* effects = lumo::LumoEffectLayer::getInstance();
+    ASSERT_NE(effects, nullptr);
+    engine::Sprite* hand = effects->getMoveHand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(game_->getIsThrowHint());
+    // It starts on the bottle and slides upwards.
+    const Vec2 bottle = game_->getPingZi()->getPosition();
+    EXPECT_NEAR(hand->getPositionX(), bottle.x, 1);
+    const float y0 = hand->getPositionY();
+    advance(0.5);
+    EXPECT_GT(effects->getMoveHand()->getPositionY(), y0);
+
+    flick(0);
+    EXPECT_EQ(effects->getMoveHand(), nullptr);
+    EXPECT_FALSE(game_->getIsThrowHint());
+
+    // A new game shows it again; leaving the game takes it away.
+    game_->leaveGame();
+    begin();
+    EXPECT_NE(effects->getMoveHand(), nullptr);
+    game_->leaveGame();
+    EXPECT_EQ(effects->getMoveHand(), nullptr);
 }
 
 TEST_F(RongPingZiTest, ASecondFlickInTheAirIsIgnored) {

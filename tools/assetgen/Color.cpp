@@ -1,7 +1,9 @@
 #include "tools/assetgen/Color.h"
 
 #include <array>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace assetgen {
 
@@ -26,7 +28,20 @@ int hexDigit(char c) {
     return -1;
 }
 
+std::map<std::string, Rgba, std::less<>>& namedColours() {
+    static std::map<std::string, Rgba, std::less<>> colours;
+    return colours;
+}
+
 }  // namespace
+
+void defineNamedColour(const std::string& name, const Rgba& colour) {
+    namedColours()[name] = colour;
+}
+
+void clearNamedColours() {
+    namedColours().clear();
+}
 
 Rgba Rgba::lighter(double t) const {
     return {r + (1 - r) * t, g + (1 - g) * t, b + (1 - b) * t, a};
@@ -42,6 +57,24 @@ Rgba paletteColor(int n) {
 }
 
 Rgba parseColor(std::string_view text) {
+    if (text.starts_with("@")) {
+        // "@girl.hair.lit" or, with an opacity in hex, "@girl.hair.lit/80".
+        std::string_view name = text.substr(1);
+        double alpha = -1;
+        if (auto slash = name.find('/'); slash != std::string_view::npos) {
+            std::string_view a = name.substr(slash + 1);
+            int hi = a.size() == 2 ? hexDigit(a[0]) : -1, lo = a.size() == 2 ? hexDigit(a[1]) : -1;
+            if (hi < 0 || lo < 0)
+                throw std::runtime_error("bad opacity in colour: " + std::string(text));
+            alpha = (hi * 16 + lo) / 255.0;
+            name = name.substr(0, slash);
+        }
+        auto it = namedColours().find(name);
+        if (it == namedColours().end())
+            throw std::runtime_error("no character colour named " + std::string(text) +
+                                     " (assets/characters.json)");
+        return alpha < 0 ? it->second : it->second.withAlpha(alpha);
+    }
     if (text.starts_with("pal:")) {
         int n = 0;
         for (char c : text.substr(4)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Colours of the recipes: "#rrggbb", "#rrggbbaa", "pal:N" (the shared soft palette, 1-based,
-// wrapping) or a few names. Components are 0..1 as cairo takes them.
+// wrapping), "@name" or "@name/aa" (a colour of the character sheet, optionally with an
+// opacity in hex) or a few names. Components are 0..1 as cairo takes them.
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ struct Rgba {
 
 // Throws std::runtime_error naming the text when it is not a colour.
 Rgba parseColor(std::string_view text);
+
+// The character sheet's colours that "@name" finds; the generator fills them before drawing.
+void defineNamedColour(const std::string& name, const Rgba& colour);
+void clearNamedColours();
 
 // The twelve soft colours numbered items cycle through, so item 3 of every family looks alike.
 Rgba paletteColor(int n);

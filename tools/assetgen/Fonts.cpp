@@ -121,7 +121,7 @@ void writeFont(const nlohmann::json& item, Package& package) {
     cairo_destroy(cr);
 
     std::string fnt;
-    fnt += "info face=\"DejaVu Sans Bold\" size=" + std::to_string(static_cast<int>(size)) +
+    fnt += "info face=\"" + FontFace::name() + "\" size=" + std::to_string(static_cast<int>(size)) +
            " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 "
            "spacing=1,1 outline=" +
            std::to_string(static_cast<int>(outlineWidth)) + "\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/assetgen/CharacterSheet.h"
 #include "tools/assetgen/LayoutCheck.h"
 #include "tools/assetgen/Package.h"
 #include "tools/assetgen/Painter.h"
@@ -47,6 +48,7 @@ GeneratorResult generate(const GeneratorOptions& options) {
     GeneratorResult result;
     std::vector<Recipe> recipes;
     try {
+        loadCharacterSheet(options.assetsDir / "characters.json");
         recipes = loadRecipes(options.assetsDir);
     } catch (const std::exception& e) {
         result.errors.push_back(e.what());

@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -85,9 +86,25 @@ void setSource(cairo_t* cr, const Rgba& c) {
 }
 
 // Fills and outlines the current path with the "fill", "stroke" and "line" of an operation.
+// With a "shade" colour the fill is lit from the upper left: the fill colour there, running
+// to the shade colour at the far lower edge, the way the characters and props are modelled.
 void style(cairo_t* cr, const json& op, const Rgba& defaultFill = {0, 0, 0, 0}) {
     Rgba fill = color(op, "fill", defaultFill);
-    if (fill.a > 0) {
+    if (fill.a > 0 && hasColor(op, "shade")) {
+        Rgba shade = color(op, "shade", fill);
+        double x0, y0, x1, y1;
+        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+        double w = x1 - x0, h = y1 - y0;
+        double cx = x0 + w * 0.36, cy = y0 + h * 0.3;
+        double r = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
+        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+        cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
+        cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
+        cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+    } else if (fill.a > 0) {
         setSource(cr, fill);
         cairo_fill_preserve(cr);
     }
@@ -111,6 +128,26 @@ void fillOutlined(cairo_t* cr, const Rgba& fill, double line) {
     cairo_stroke(cr);
 }
 
+// Like fillOutlined, lit from the upper left and falling to a darker tone at the far edge.
+void fillShaded(cairo_t* cr, const Rgba& fill, double line, double depth = 0.18) {
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    const double cx = x0 + (x1 - x0) * 0.36, cy = y0 + (y1 - y0) * 0.3;
+    const double rr = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
+    const Rgba shade = fill.darker(depth);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rr);
+    cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setSource(cr, fill.darker(0.45));
+    cairo_set_line_width(cr, line);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -125,8 +162,9 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
 // ---- fonts and text -----------------------------------------------------------------------
 
 namespace {
-std::string gFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+std::string gFontFile = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 cairo_font_face_t* gFace = nullptr;
+std::string gFaceName;
 }  // namespace
 
 void FontFace::setFile(const std::string& ttfPath) {
@@ -140,6 +178,11 @@ const std::string& FontFace::file() {
     return gFontFile;
 }
 
+const std::string& FontFace::name() {
+    get();
+    return gFaceName;
+}
+
 cairo_font_face_t* FontFace::get() {
     if (gFace)
         return gFace;
@@ -149,6 +192,8 @@ cairo_font_face_t* FontFace::get() {
     FT_Face face = nullptr;
     if (FT_New_Face(library, gFontFile.c_str(), 0, &face) != 0)
         throw std::runtime_error("cannot read the font " + gFontFile);
+    gFaceName = std::string(face->family_name ? face->family_name : "") +
+                (face->style_name ? std::string(" ") + face->style_name : std::string());
     // Hinting off so glyph shapes do not depend on the FreeType build's defaults.
     gFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
     return gFace;
@@ -586,7 +631,7 @@ void drawFace(cairo_t* cr, const json& op) {
     Rgba skin = color(op, "skin", parseColor("#ffe0c8"));
     double line = std::max(2.0, r * 0.04);
     ellipsePath(cr, c.x, c.y, r * 0.92, r);
-    fillOutlined(cr, skin, line);
+    fillShaded(cr, skin, line, 0.08);
     Rgba blush = parseColor("#ff9fb0").withAlpha(0.55);
     for (int side : {-1, 1}) {
         ellipsePath(cr, c.x + side * r * 0.52, c.y + r * 0.32, r * 0.16, r * 0.1);
@@ -651,7 +696,7 @@ void drawHair(cairo_t* cr, const json& op) {
             ellipsePath(cr, c.x, c.y - r * 0.15, r * 1.05, r * 1.0);
         }
         cairo_close_path(cr);
-        fillOutlined(cr, hair, line);
+        fillShaded(cr, hair, line, 0.14);
         return;
     }
     // Fringe: a cap over the forehead with a scalloped lower edge.
@@ -666,7 +711,7 @@ void drawHair(cairo_t* cr, const json& op) {
                        c.y - r * 0.42 + (i == waves ? r * 0.47 : 0));
     }
     cairo_close_path(cr);
-    fillOutlined(cr, hair, line);
+    fillShaded(cr, hair, line, 0.14);
     ellipsePath(cr, c.x - r * 0.35, c.y - r * 0.75, r * 0.25, r * 0.08);
     setSource(cr, hair.lighter(0.5).withAlpha(0.7));
     cairo_fill(cr);
@@ -702,12 +747,25 @@ void drawBody(cairo_t* cr, const json& op) {
     double cx = r.x + r.w / 2;
     roundedRectPath(cr, cx - r.w * 0.07, r.y, r.w * 0.14, r.h * 0.12, r.w * 0.04);  // neck
     fillOutlined(cr, skin, line);
-    for (int side : {-1, 1}) {  // arms
+    // Arms bent at the elbow, behind the body: the outline, then the skin over it.
+    auto arm = [&](int side) {
         cairo_new_path(cr);
-        double sx = cx + side * r.w * 0.24;
-        roundedRectPath(cr, sx - r.w * 0.07 + side * r.w * 0.06, r.y + r.h * 0.12, r.w * 0.14,
-                        r.h * 0.42, r.w * 0.07);
-        fillOutlined(cr, skin, line);
+        cairo_move_to(cr, cx + side * r.w * 0.22, r.y + r.h * 0.16);
+        cairo_curve_to(cr, cx + side * r.w * 0.4, r.y + r.h * 0.22, cx + side * r.w * 0.42,
+                       r.y + r.h * 0.36, cx + side * r.w * 0.36, r.y + r.h * 0.44);
+        cairo_line_to(cr, cx + side * r.w * 0.3, r.y + r.h * 0.5);
+    };
+    for (int side : {-1, 1}) {
+        arm(side);
+        setSource(cr, skin.darker(0.45));
+        cairo_set_line_width(cr, r.w * 0.12 + line * 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        arm(side);
+        setSource(cr, skin);
+        cairo_set_line_width(cr, r.w * 0.12);
+        cairo_stroke(cr);
     }
     cairo_new_path(cr);
     if (kind == "tail") {
@@ -737,7 +795,15 @@ void drawBody(cairo_t* cr, const json& op) {
                        cx - r.w * 0.2, r.y + r.h * 0.1);
     }
     cairo_close_path(cr);
-    fillOutlined(cr, cloth, line);
+    fillShaded(cr, cloth, line);
+    for (int side : {-1, 1}) {  // rounded shoulders over the arms' tops
+        ellipsePath(cr, cx + side * r.w * 0.24, r.y + r.h * 0.15, r.w * 0.1, r.h * 0.05);
+        fillShaded(cr, cloth, line);
+    }
+    for (int side : {-1, 1}) {  // hands resting at the waist
+        ellipsePath(cr, cx + side * r.w * 0.3, r.y + r.h * 0.5, r.w * 0.075, r.w * 0.07);
+        fillOutlined(cr, skin, line);
+    }
     if (kind == "suit") {  // legs, buttons and a sash
         for (int side : {-1, 1}) {
             roundedRectPath(cr, cx + (side < 0 ? -r.w * 0.22 : r.w * 0.04), r.y + r.h * 0.6,

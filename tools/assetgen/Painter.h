@@ -14,10 +14,11 @@
 
 namespace assetgen {
 
-// The bold face every text of the pack is drawn with (DejaVu Sans Bold). Loaded once.
+// The rounded bold face every text of the pack is drawn with (Quicksand Bold). Loaded once.
 struct FontFace {
     static void setFile(const std::string& ttfPath);
     static const std::string& file();
+    static const std::string& name();  // family and style, as the font file tells them
     static cairo_font_face_t* get();  // throws when the file cannot be read
     // Draws cr's text in this face at `size` pixels, unhinted so that glyph shapes do not
     // depend on the FreeType build's defaults.

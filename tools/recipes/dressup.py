@@ -113,6 +113,9 @@ def hair_parts():
     for n in range(1, 11):
         c = HAIR[n - 1]
         d = shade(c, 0.72)
+        lit = shade(c, 0.84)
+        if n == 10:  # her own hair, from the character sheet
+            c, d, lit = "@girl.hair.base", "@girl.hair.line", "@girl.hair.shade"
         # Back hair in its container (560 x 640, centre = head centre + (0, 60)), y down.
         cx, cy = 280, 260  # the head centre in the back container
         back = []
@@ -136,6 +139,9 @@ def hair_parts():
                 for i in range(5):
                     back.append(ell(cx + side * 190, cy + 80 + i * 58, 42, 36, c, d, 4))
                 back.append(circ(cx + side * 190, cy + 380, 16, "#7ec8e3"))
+        for op in back:
+            if op.get("fill") == c:
+                op["shade"] = lit
         part(f"dress/toufa_hou{n}", [{"op": "group", "translate": [-280, -320], "ops": back}])
         # Front hair in its container (460 x 440, centre = head centre - (0, 60)).
         fx, fy = 230, 280  # head centre
@@ -164,19 +170,51 @@ def hair_parts():
                       circ(fx + 60, fy - 170, 18, "#ff5d8f")]
         if n == 4:
             front += [ell(fx - 200, fy + 80, 36, 120, c, d, 5), ell(fx + 200, fy + 80, 36, 120, c, d, 5)]
+        for op in front:
+            if op.get("fill") == c:
+                op["shade"] = lit
         front.append(path(f"M {fx-120} {fy-150} Q {fx-40} {fy-190} {fx+40} {fy-175}", None, "#ffffff88", 8))
         part(f"dress/toufaqian{n}", [{"op": "group", "translate": [-230, -220], "ops": front}])
 
 
+def limb(d, width):
+    """An arm as a rounded stroke: the skin's outline, then the skin, then a soft shade line."""
+    return [path(d, None, "@girl.skin.line", width + 8), path(d, None, "@girl.skin.lit", width)]
+
+
+def hand(cx, cy, flip=1):
+    """A small mitten hand with a thumb, seen from the front."""
+    return [{"op": "ellipse", "rect": [cx - 24, cy - 22, 48, 46], "fill": "@girl.skin.lit",
+             "shade": "@girl.skin.shade", "stroke": "@girl.skin.line", "line": 4},
+            {"op": "ellipse", "rect": [cx + flip * 12 - 9, cy - 26, 18, 26], "fill": "@girl.skin.lit",
+             "stroke": "@girl.skin.line", "line": 4},
+            path(f"M {cx - 10} {cy + 8} L {cx - 10} {cy + 18} M {cx + 2} {cy + 10} L {cx + 2} {cy + 20}",
+                 None, "@girl.skin.line", 3)]
+
+
 def body_parts():
-    skin, skin_d = "#ffe0cc", "#d9a38a"
-    # The body in G space (y down, face centre 0,0): neck, shoulders, arms, a white top.
+    # The body in G space (y down, face centre 0,0): neck, rounded shoulders, a short-sleeved
+    # top that follows her waist, one arm down holding what she carries at (-200, 440), the
+    # other bent with its hand on her hip.
+    top, top_d, top_s = "#fff6f0", "#d8c8c0", "#eadcd6"
+    left = "M -116 254 Q -176 284 -188 344 Q -198 394 -200 426"
+    right = "M 116 254 Q 186 280 202 336 Q 212 388 150 420"
     part("dress/body", [
-        {"op": "rrect", "rect": [-34, 160, 68, 70], "r": 20, "fill": skin, "stroke": skin_d, "line": 4},
-        path("M -120 240 Q -220 300 -215 430 L -185 440 Q -180 320 -120 290 Z", skin, skin_d, 4),
-        path("M 120 240 Q 220 300 215 430 L 185 440 Q 180 320 120 290 Z", skin, skin_d, 4),
-        circ(-200, 440, 26, skin, skin_d, 4), circ(200, 440, 26, skin, skin_d, 4),
-        path("M -120 225 Q 0 200 120 225 Q 140 330 110 430 L -110 430 Q -140 330 -120 225 Z", "#fff6f0", "#d8c8c0", 4),
+        {"op": "rrect", "rect": [-34, 150, 68, 96], "r": 22, "fill": "@girl.skin.lit",
+         "shade": "@girl.skin.shade", "stroke": "@girl.skin.line", "line": 4},
+        {"op": "ellipse", "rect": [-34, 214, 68, 22], "fill": "@girl.skin.shade/90"},
+        *limb(left, 38), *limb(right, 38),
+        path("M -184 356 Q -192 390 -194 416", None, "@girl.skin.shade", 10),
+        path("M 196 352 Q 198 380 176 402", None, "@girl.skin.shade", 10),
+        {"op": "path", "d": "M -64 228 Q -118 230 -134 262 Q -146 302 -114 334 Q -96 372 -100 434 "
+                            "L 100 434 Q 96 372 114 334 Q 146 302 134 262 Q 118 230 64 228 "
+                            "Q 0 276 -64 228 Z",
+         "fill": top, "shade": top_s, "stroke": top_d, "line": 4},
+        path("M -80 380 Q 0 396 80 380", None, top_s, 6),
+        {"op": "ellipse", "rect": [-166, 236, 74, 60], "fill": top, "shade": top_s, "stroke": top_d, "line": 4},
+        {"op": "ellipse", "rect": [92, 236, 74, 60], "fill": top, "shade": top_s, "stroke": top_d, "line": 4},
+        path("M -150 258 Q -130 248 -110 258 M 110 258 Q 130 248 150 258", None, "#ffffff", 5),
+        *hand(-200, 440, 1), *hand(148, 420, -1),
     ])
 
 
@@ -184,13 +222,18 @@ def tail_parts():
     for n in range(1, 9):
         c = PAL[(n * 5) % 12]
         d = shade(c, 0.7)
-        ops = [path("M -130 -190 Q -150 0 -60 140 Q -30 180 -20 200 L 20 200 Q 30 180 60 140 Q 150 0 130 -190 Z", c, d, 5)]
-        for row in range(4):
-            for col in range(-2, 3):
-                x = col * 45 + (row % 2) * 22
-                y = -130 + row * 70
-                if abs(x) < 120 - row * 22:
-                    ops.append(path(f"M {x-20} {y} Q {x} {y+24} {x+20} {y}", None, d, 3))
+        if n == 1:  # the sea-blue tail she wears on the home screen
+            c, d = "#7ec8e3", shade("#7ec8e3", 0.7)
+        body = path("M -124 -190 Q -150 -60 -72 30 Q -32 70 -22 92 L 22 92 Q 32 70 72 30 Q 150 -60 124 -190 Z", c, d, 5)
+        body["shade"] = shade(c, 0.8)
+        ops = [body]
+        for row in range(5):
+            for col in range(-3, 4):
+                x = col * 40 + (row % 2) * 20
+                y = -150 + row * 48
+                if abs(x) < 104 - row * 18:
+                    ops.append(path(f"M {x-18} {y} Q {x} {y+20} {x+18} {y}", None, shade(c, 0.82), 3))
+        ops.append(path("M -70 -150 Q -96 -60 -44 10", None, "#ffffff70", 10))
         fin = {1: "M 0 190 Q -150 170 -170 250 Q -60 230 0 210 Q 60 230 170 250 Q 150 170 0 190 Z",
                2: "M 0 190 L -160 160 L -120 230 L 0 210 L 120 230 L 160 160 Z",
                3: "M 0 190 Q -120 120 -160 230 Q -80 200 0 215 Q 80 200 160 230 Q 120 120 0 190 Z",
@@ -199,7 +242,9 @@ def tail_parts():
                6: "M 0 190 Q -170 210 -130 260 Q -60 220 0 215 Q 60 220 130 260 Q 170 210 0 190 Z",
                7: "M 0 190 Q -90 150 -140 200 Q -150 250 -80 240 Q -30 215 0 212 Q 30 215 80 240 Q 150 250 140 200 Q 90 150 0 190 Z",
                8: "M 0 190 L -180 200 L -140 250 L -60 225 L 0 240 L 60 225 L 140 250 L 180 200 Z"}[n]
-        ops.append(path(fin, shade(c, 1.15), d, 5))
+        fin_op = path(fin, shade(c, 1.15), d, 5)
+        fin_op["shade"] = shade(c, 0.9)
+        ops.append({"op": "group", "translate": [0, -100], "ops": [fin_op]})
         if n in (3, 6, 8):
             ops += [star(-50, -40, 16, "#ffffff"), star(40, 40, 14, "#ffffff")]
         part(f"dress/yuwei{n}", ops)
@@ -234,6 +279,9 @@ def skirt_parts():
             ops = [path("M -120 -110 L 120 -110 Q 200 40 210 110 Q 0 140 -210 110 Q -200 40 -120 -110 Z", c, d, 5)] + \
                   [path(f"M {-130 - i*18} {-80 + i*50} Q 0 {-60 + i*50} {130 + i*18} {-80 + i*50}", None, "#ffffff", 10) for i in range(4)]
         ops.append({"op": "rrect", "rect": [-125, -125, 250, 30], "r": 12, "fill": shade(c, 0.85), "stroke": d, "line": 4})
+        for op in ops:
+            if op.get("fill") and op["fill"].startswith("#") and len(op["fill"]) == 7 and op["op"] == "path":
+                op.setdefault("shade", shade(op["fill"], 0.82))
         part(f"dress/qunzi{n}", ops)
 
 
@@ -245,7 +293,10 @@ def dress_parts():
                "Q 0 300 -230 230"][n % 3]
         sk = f"M -110 20 L 110 20 Q 200 130 230 230 {hem} Q -200 130 -110 20 Z"
         ops = [path(sk, c, d, 5),
-               path("M -110 -230 Q 0 -200 110 -230 Q 130 -100 110 30 L -110 30 Q -130 -100 -110 -230 Z", shade(c, 0.92), d, 5),
+               # the bodice follows her: a scooped neck, rounded shoulders, a narrow waist
+               path("M -66 -214 Q -118 -212 -132 -182 Q -144 -142 -114 -110 Q -96 -70 -100 30 "
+                    "L 100 30 Q 96 -70 114 -110 Q 144 -142 132 -182 Q 118 -212 66 -214 "
+                    "Q 0 -168 -66 -214 Z", shade(c, 0.92), d, 5),
                {"op": "rrect", "rect": [-118, 10, 236, 30], "r": 12, "fill": shade(c, 0.75), "stroke": d, "line": 4}]
         deco = n % 6
         if deco == 0:
@@ -264,10 +315,17 @@ def dress_parts():
         else:
             ops += [circ(x, -120 + (x % 3) * 10, 14, "#ffffff", d, 2) for x in (-60, -20, 20, 60)]
             ops += [path("M -230 230 Q -120 180 0 230 Q 120 180 230 230", None, "#ffffff", 8)]
-        ops += [path("M -110 -230 Q -150 -200 -140 -150 L -110 -160 Z", shade(c, 1.1), d, 4),
-                path("M 110 -230 Q 150 -200 140 -150 L 110 -160 Z", shade(c, 1.1), d, 4)]
+        ops += [{"op": "ellipse", "rect": [-168, -210, 76, 60], "fill": shade(c, 1.1), "stroke": d, "line": 4},
+                {"op": "ellipse", "rect": [92, -210, 76, 60], "fill": shade(c, 1.1), "stroke": d, "line": 4}]
+        for op in ops:
+            if op.get("fill") and op["fill"].startswith("#") and len(op["fill"]) == 7 and op["op"] == "path":
+                op.setdefault("shade", shade(op["fill"], 0.82))
         part(f"dress/lianyiqun{n}", ops)
-    part("dress/pifeng", [path("M -150 -250 Q -300 0 -280 250 L 280 250 Q 300 0 150 -250 Z", "#7b2cbf", "#4a1a75", 6)] +
+    cape = path("M -150 -250 Q -300 0 -280 250 Q -210 226 -140 250 Q -70 226 0 250 Q 70 226 140 250 "
+                "Q 210 226 280 250 Q 300 0 150 -250 Z", "#7b2cbf", "#4a1a75", 6)
+    cape["shade"] = "#521d8a"
+    part("dress/pifeng", [cape] +
+         [path(f"M {x * 0.45} -230 Q {x * 0.8} 0 {x} 244", None, "#5e1f9c", 6) for x in (-210, -70, 70, 210)] +
          [star(x, y, 16, "#ffd166", "#ffffff", 2) for x, y in ((-200, 100), (200, 80), (-150, 200), (160, 210))])
 
 
