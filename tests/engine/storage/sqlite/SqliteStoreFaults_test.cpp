@@ -289,7 +289,8 @@ TEST_F(SqliteStoreFaults, SalvageKeepsOnlyKnownKeysWithWholeNumbers) {
     EXPECT_EQ(store.salvagedValues(), 2);
 }
 
-// The last good copy is one small file beside the database, a database of its own.
+// The last good copy is one small file beside the database, a database of its own; the
+// folder's lock file is the only other one.
 TEST_F(SqliteStoreFaults, LastGoodCopyIsOneFileWithTheValues) {
     fs::create_directories(dir_);
     playerFile(dir_);
@@ -298,7 +299,8 @@ TEST_F(SqliteStoreFaults, LastGoodCopyIsOneFileWithTheValues) {
     for (const auto& e : fs::directory_iterator(dir_))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"settings.db", "settings.db.last-good"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.db", "settings.db.last-good",
+                                                "settings.db.lock"}));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir_ / "settings.db.last-good").c_str(), &db, SQLITE_OPEN_READONLY,
                               nullptr),
