@@ -48,6 +48,18 @@ std::string mendedHeader(std::string bytes, std::uint32_t pageSize) {
     return bytes;
 }
 
+std::string headerVersionFault(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20];
+    if (!in.read(header, sizeof header))
+        return {};
+    const int write = static_cast<unsigned char>(header[18]);
+    const int read = static_cast<unsigned char>(header[19]);
+    if ((write == 1 || write == 2) && (read == 1 || read == 2))
+        return {};
+    return "header: file format versions " + std::to_string(write) + " and " + std::to_string(read);
+}
+
 void readRows(sqlite3* db, const KeyFilter& filter, Values& out) {
     for (const char* sql : {kSelectAll, "SELECT key, value FROM settings ORDER BY key DESC"}) {
         sqlite3_stmt* stmt = nullptr;

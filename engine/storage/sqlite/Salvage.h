@@ -32,6 +32,11 @@ std::string readWholeFile(const std::string& path);
 // `pageSize` known from elsewhere (its write-ahead log) wins over the header's.
 std::string mendedHeader(std::string bytes, std::uint32_t pageSize = 0);
 
+// What is wrong with the file format versions in the header of the file at `path` (bytes 18
+// and 19, 1 or 2): a value SQLite does not know makes it refuse to write, or to read, a
+// file that is otherwise whole. Empty when they are right or the file is shorter.
+std::string headerVersionFault(const std::string& path);
+
 // Rows of the settings table that still read: a scan forwards and one backwards, each up
 // to the first page that cannot be read. Only text keys the filter accepts with integer
 // values that fit; never the identity row.

@@ -95,7 +95,13 @@ bool SqliteStore::open(const std::string& path) {
     inspectLog();
 
     std::string reason;
-    OpenResult result = openFile(Access::Write, reason, ContentCheck::Own);
+    OpenResult result = OpenResult::Damaged;
+    if (logAtOpen_.headerDamaged) {
+        reason = "the header of its write-ahead log is damaged; the last saves are read from "
+                 "the log's frames";
+    } else {
+        result = openFile(Access::Write, reason, ContentCheck::Own);
+    }
     if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
         recover(reason, result);
         snapshot_ = {};
@@ -168,12 +174,18 @@ void SqliteStore::inspectLog() {
     logAtOpen_.bytes = readWholeFile(logOf(file_));
     logAtOpen_.log = readWalLog(logAtOpen_.bytes);
     const WalLog& log = logAtOpen_.log;
-    if (!log.dropsCommits())
+    logAtOpen_.headerDamaged = log.headerMended && !log.replayed.empty();
+    if (!log.dropsCommits() && !logAtOpen_.headerDamaged)
         return;
-    // SQLite replays the log up to the damaged frame and silently drops the rest.
     damagedLog_ = keepDamagedLog(file_, logAtOpen_.bytes);
     const std::string kept = damagedLog_.empty() ? "it cannot be kept aside"
                                                  : "it is kept as it was in \"" + damagedLog_ + "\"";
+    if (logAtOpen_.headerDamaged) {
+        // Salvage reads its frames (the file is set aside as damaged).
+        logError(kTag, "the write-ahead log of settings file \"" + file_ + "\" has a damaged header; " + kept);
+        return;
+    }
+    // SQLite replays the log up to the damaged frame and silently drops the rest.
     logError(kTag, "the write-ahead log of settings file \"" + file_ + "\" is damaged at frame " +
                        std::to_string(log.damagedFrame + 1) + " of " + std::to_string(log.frameCount) +
                        ": the " + std::to_string(log.droppedCommits) + " saves after it (" +
@@ -206,6 +218,8 @@ bool SqliteStore::openInUseElsewhere() {
 
 SqliteStore::OpenResult SqliteStore::openFile(Access access, std::string& reason, ContentCheck check) {
     loaded_ = {};
+    if (reason = headerVersionFault(file_); !reason.empty())
+        return OpenResult::Damaged;
     if (const int rc = connect(access); rc != SQLITE_OK) {
         reason = std::string("open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         return isDamage(rc, reason) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -399,8 +413,17 @@ SqliteStore::OpenResult SqliteStore::acceptForWriting(std::string& reason) {
 SqliteStore::Values SqliteStore::salvage(bool foreignContent) const {
     Values rows;
     const WalLog& log = logAtOpen_.log;
+    const std::string fileBytes = readWholeFile(file_);
+    if (!foreignContent && !log.replayed.empty()) {
+        // The log's frames over the file, its header mended: the newest rows, also when
+        // SQLite cannot read the header of the file or of the log.
+        const std::string withLog = applyWalLog(fileBytes, logAtOpen_.bytes, log);
+        const FileRows image = readImage(mendedHeader(withLog, log.pageSize), keyFilter_);
+        if (image.opened)
+            merge(rows, image.values);
+    }
     if (!foreignContent) {
-        // The file as SQLite sees it, with its log: the newest rows.
+        // The file as SQLite sees it, with its log.
         sqlite3* db = nullptr;
         const std::string uri = fileUri(file_, "mode=ro");
         if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
@@ -409,15 +432,6 @@ SqliteStore::Values SqliteStore::salvage(bool foreignContent) const {
             readRows(db, keyFilter_, rows);
         }
         sqlite3_close_v2(db);
-    }
-    const std::string fileBytes = readWholeFile(file_);
-    if (!foreignContent && !log.replayed.empty()) {
-        // The log's frames over the file, its header mended: the last run's rows when
-        // SQLite cannot read the header the log belongs to.
-        const std::string withLog = applyWalLog(fileBytes, logAtOpen_.bytes, log);
-        const FileRows image = readImage(mendedHeader(withLog, log.pageSize), keyFilter_);
-        if (image.opened)
-            merge(rows, image.values);
     }
     // The database file alone, its header mended: what a damaged header or a foreign log
     // hides. A file that is not the one the copy was made of gives nothing.

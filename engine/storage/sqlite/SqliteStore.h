@@ -128,6 +128,8 @@ private:
     struct LogAtOpen {
         std::string bytes;
         sqlite::WalLog log;
+        // Its header is damaged: SQLite would ignore the log and the saves in it.
+        bool headerDamaged = false;
     };
 
     void resetForOpen();

@@ -80,13 +80,37 @@ FrameCheck checkFrame(const std::string& b, std::size_t at, const Header& h, Che
     return c;
 }
 
+// A header whose magic, format or page size is damaged, its salts and checksum whole: the
+// byte order and page size with which the first frame checks out.
+bool mendHeader(const std::string& b, Header& h) {
+    if (b.size() < kHeaderSize)
+        return false;
+    h.salt1 = bigEndian32(b, 16);
+    h.salt2 = bigEndian32(b, 20);
+    h.sum = {bigEndian32(b, 24), bigEndian32(b, 28)};
+    for (const bool bigEndianWords : {false, true}) {
+        for (std::uint32_t pageSize = 512; pageSize <= 65536; pageSize *= 2) {
+            if (b.size() < kHeaderSize + kFrameHeaderSize + pageSize)
+                break;
+            h.bigEndianWords = bigEndianWords;
+            h.pageSize = pageSize;
+            if (checkFrame(b, kHeaderSize, h, h.sum).intact)
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 WalLog readWalLog(const std::string& bytes) {
     WalLog log;
     Header h;
-    if (!readHeader(bytes, h))
-        return log;
+    if (!readHeader(bytes, h)) {
+        if (!mendHeader(bytes, h))
+            return log;
+        log.headerMended = true;
+    }
     log.valid = true;
     log.pageSize = h.pageSize;
     const std::size_t frameSize = kFrameHeaderSize + h.pageSize;

@@ -8,7 +8,9 @@
 // that does not check out (wrong salts or checksum). A frame damaged in the middle of the
 // log therefore silently drops every commit after it; this reader also finds the intact
 // commits it dropped, so the store can say so. Frames left from an earlier log (other
-// salts) and a torn last frame are not damage: a kill or a checkpoint leaves them.
+// salts) and a torn last frame are not damage: a kill or a checkpoint leaves them. A
+// header whose first 16 bytes are damaged is mended from the frames (SQLite would ignore
+// the whole log).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,10 @@ struct WalFrame {
 };
 
 struct WalLog {
-    bool valid = false;                // a log header that checks out
+    bool valid = false;                // a log header that checks out, or could be mended
+    // The header's magic, format or page size was damaged and is taken from the frames
+    // that check out with it mended; SQLite ignores such a log entirely.
+    bool headerMended = false;
     std::uint32_t pageSize = 0;
     // The frames SQLite replays: up to and including the last commit of the intact start.
     std::vector<WalFrame> replayed;

@@ -123,6 +123,15 @@ const Damage kDamages[] = {
          patch(d / "settings.db", 47, "\x84");
      },
      kCoins},
+    // A write version above 2 makes the library open the file read-only for ever.
+    {"header byte 18 is 7",
+     [](const fs::path& d) { patch(d / "settings.db", 18, "\x07"); }, kCoins},
+    {"the live log's header magic damaged: the last run comes from its frames",
+     [](const fs::path& d) {
+         liveLog(d);
+         patch(d / "settings.db-wal", 3, "\x80");
+     },
+     kLastRun},
     {"header name damaged while the last run's log is live",
      [](const fs::path& d) {
          liveLog(d);

@@ -1,7 +1,9 @@
 // The damage run: a progress file with known values is damaged in many ways, one copy per
 // way, and the store opened on each in a child process. Every case counts as all kept (every
-// value as it was), some kept, or none, and a child that dies is a crash. Not a CTest: run
-// it by hand, `store_damage [folder]`; it prints one line per kind of damage and a total.
+// value as it was), some kept, or none; a child that dies is a crash, and a store that then
+// cannot save is "not saving". Not a CTest: run it by hand, `store_damage [folder]`; it
+// prints one line per kind of damage and a total (LUMO_DAMAGE_VERBOSE=1 also names every
+// case that lost something).
 //
 // Two starting points: "closed" (the game closed cleanly: no log, the last good copy equal
 // to the file) and "live log" (a later run was killed before its log was copied into the
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -139,6 +142,7 @@ std::string otherLog(const fs::path& scratch, int kind) {
 
 struct Case {
     std::string kind;
+    std::string where;  // which byte, bit or size
     bool liveLog = false;
     bool keepCopy = true;
     std::function<void(const fs::path& dir)> damage;
@@ -200,28 +204,28 @@ std::vector<Case> allCases(const fs::path& scratch) {
                                     (copy ? "with copy" : "no copy");
             for (size_t byte = 0; byte < 100; ++byte)
                 for (int bit = 0; bit < 8; ++bit)
-                    cases.push_back({"header bit (" + tag + ")", live, copy,
+                    cases.push_back({"header bit (" + tag + ")", "byte " + std::to_string(byte) + " bit " + std::to_string(bit), live, copy,
                                      [=](const fs::path& d) { flipBit(d / "settings.db", byte, bit); }});
             const size_t size = live ? liveFileSize : fileSize;
             for (size_t byte = 100; byte < size; byte += 97)
-                cases.push_back({"page bit (" + tag + ")", live, copy, [=](const fs::path& d) {
+                cases.push_back({"page bit (" + tag + ")", "byte " + std::to_string(byte), live, copy, [=](const fs::path& d) {
                                      flipBit(d / "settings.db", byte, static_cast<int>(byte % 8));
                                  }});
             for (size_t to : {size_t{0}, size_t{1}, size_t{50}, size_t{100}, size_t{1024}, size / 2,
                               size - 4096, size - 1})
-                cases.push_back({"file truncated (" + tag + ")", live, copy,
+                cases.push_back({"file truncated (" + tag + ")", "to " + std::to_string(to), live, copy,
                                  [=](const fs::path& d) { truncateTo(d / "settings.db", to); }});
             if (live) {
                 for (size_t byte = 0; byte < 32; ++byte)
-                    cases.push_back({"log header bit (" + tag + ")", live, copy, [=](const fs::path& d) {
+                    cases.push_back({"log header bit (" + tag + ")", "byte " + std::to_string(byte), live, copy, [=](const fs::path& d) {
                                          flipBit(d / "settings.db-wal", byte, static_cast<int>(byte % 8));
                                      }});
                 for (size_t byte = 32; byte < logSize; byte += 211)
-                    cases.push_back({"log frame bit (" + tag + ")", live, copy, [=](const fs::path& d) {
+                    cases.push_back({"log frame bit (" + tag + ")", "byte " + std::to_string(byte), live, copy, [=](const fs::path& d) {
                                          flipBit(d / "settings.db-wal", byte, static_cast<int>(byte % 8));
                                      }});
                 for (size_t to = 32; to < logSize; to += 1500)
-                    cases.push_back({"log truncated (" + tag + ")", live, copy,
+                    cases.push_back({"log truncated (" + tag + ")", "to " + std::to_string(to), live, copy,
                                      [=](const fs::path& d) { truncateTo(d / "settings.db-wal", to); }});
             } else {
                 for (int kind = 0; kind < 3; ++kind) {
@@ -229,7 +233,7 @@ std::vector<Case> allCases(const fs::path& scratch) {
                     static const char* names[] = {"another database's log",
                                                   "another database's log of rows only",
                                                   "another game folder's log"};
-                    cases.push_back({std::string(names[kind]) + " (" + tag + ")", live, copy,
+                    cases.push_back({std::string(names[kind]) + " (" + tag + ")", "", live, copy,
                                      [=](const fs::path& d) { writeFile(d / "settings.db-wal", log); }});
                 }
             }
@@ -248,6 +252,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::array<int, 5>> byKind;
     std::array<int, 5> total{};
     int tried = 0;
+    // LUMO_DAMAGE_VERBOSE=1 names every case that did not keep everything.
+    const bool verbose = std::getenv("LUMO_DAMAGE_VERBOSE") != nullptr;
     for (const Case& c : allCases(scratch)) {
         if (c.liveLog) {
             liveLogFolder(dir);
@@ -264,6 +270,9 @@ int main(int argc, char** argv) {
         waitpid(pid, &status, 0);
         const int outcome = WIFEXITED(status) && WEXITSTATUS(status) <= kNotSaved ? WEXITSTATUS(status) : kCrash;
         ++byKind[c.kind][outcome];
+        if (verbose && outcome != kAll)
+            std::printf("  %s, %s: %s\n", c.kind.c_str(), c.where.c_str(),
+                        outcome == kSome ? "some" : outcome == kNone ? "none" : outcome == kCrash ? "crash" : "not saving");
         ++total[outcome];
         ++tried;
     }
