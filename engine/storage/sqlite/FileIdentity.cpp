@@ -26,16 +26,26 @@ std::optional<int> readIdentityRow(sqlite3* db) {
     return id;
 }
 
-std::string identityConflict(const Identity& withLog, const FileRows* alone) {
-    if (withLog.row && *withLog.row != withLog.headerId)
-        return "its settings rows and its header belong to different databases (another "
-               "database's write-ahead log replayed into it?)";
-    if (!alone || !alone->opened)
-        return {};
-    if (alone->headerId != 0 && alone->headerId != withLog.headerId)
-        return "its write-ahead log carries another database's header";
-    if (alone->identityRow && withLog.row != alone->identityRow)
-        return "its write-ahead log carries another database's settings rows";
+IdentityCheck checkIdentity(const Identity& withLog, const FileRows& alone, std::optional<int> copyId) {
+    using V = IdentityVerdict;
+    // The rows' identity agrees with the file alone and with the copy, where they have one.
+    const bool rowsOurs = withLog.row && (!alone.opened || !alone.identityRow || alone.identityRow == withLog.row) &&
+                          (!copyId || copyId == withLog.row);
+    if (withLog.row && *withLog.row != withLog.headerId) {
+        if (rowsOurs && (!alone.opened || alone.headerId == withLog.headerId))
+            return {V::DamagedHeader, "the identity in its header is damaged"};
+        return {V::Foreign,
+                "its settings rows and its header belong to different databases (another "
+                "database's write-ahead log replayed into it?)"};
+    }
+    if (alone.opened && alone.headerId != 0 && alone.headerId != withLog.headerId)
+        return {V::Foreign, "its write-ahead log carries another database's header"};
+    if (alone.opened && alone.identityRow && withLog.row != alone.identityRow)
+        return {V::Foreign, "its write-ahead log carries another database's settings rows"};
+    if (copyId && withLog.headerId != *copyId)
+        return {V::Foreign,
+                "it is not the database the last good copy was made of (another database's "
+                "write-ahead log replayed into it?)"};
     return {};
 }
 

@@ -33,10 +33,20 @@ struct Identity {
     std::optional<int> row;
 };
 
-// Why the file as read with its log is not this file (its log came from another database);
-// empty when nothing says so. `alone` is the database file read without its log, when it
-// could be read.
-std::string identityConflict(const Identity& withLog, const FileRows* alone);
+// Whether the file as read with its log is this file: `alone` is the database file read
+// without its log (not opened when there is no log or it cannot be read), `copyId` the
+// identity of the last good copy when there is one.
+//   Own          nothing says otherwise;
+//   ForeignLog   the log (or the file) is another database's: its header or its rows carry
+//                another identity;
+//   DamagedHeader only the header's number is wrong, the rows' identity is ours: a damaged
+//                header, salvaged like any damage.
+enum class IdentityVerdict { Own, Foreign, DamagedHeader };
+struct IdentityCheck {
+    IdentityVerdict verdict = IdentityVerdict::Own;
+    std::string reason;
+};
+IdentityCheck checkIdentity(const Identity& withLog, const FileRows& alone, std::optional<int> copyId);
 
 // Whether an image's two identities agree (or it has no row yet).
 bool selfConsistent(const FileRows& image);

@@ -15,7 +15,6 @@ namespace engine::sqlite {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kTag = "settings";
 // The temporary copy's name: the copy's, this, the process and a random number.
 constexpr const char* kPartSuffix = ".part";
 constexpr const char* kSideSuffixes[] = {"", "-journal", "-wal", "-shm"};

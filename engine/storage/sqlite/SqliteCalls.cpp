@@ -38,6 +38,21 @@ int queryInt(sqlite3* db, const char* sql, int& out) {
     return rc;
 }
 
+bool runStatement(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+int upsert(sqlite3_stmt* stmt, const std::string& key, int value) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 2, value);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
 std::string fileUri(const std::string& path, const char* query) {
     static const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";

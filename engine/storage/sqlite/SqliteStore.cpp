@@ -1,26 +1,25 @@
 #include "engine/storage/sqlite/SqliteStore.h"
 
-// Sections, in order:
-//   opening        open(), what it does before and after the checks, a folder in use
-//   checks         openFile(): integrity, rows, identity, whether the table takes writes
-//   recovery       a damaged or foreign file: salvage, last good copy, a new file
-//   read-only      a file that can be read but not written now
-//   values         reads, writes, batches and the transaction that saves them
+// The store in three files:
+//   SqliteStore.cpp          opening: open(), what it does before and after the checks, a
+//                            folder in use elsewhere; values: reads, writes, batches and the
+//                            transaction that saves them
+//   SqliteStoreChecks.cpp    openFile(): integrity, rows, identity, whether the table takes
+//                            our writes, and accepting the file for writing
+//   SqliteStoreRecovery.cpp  a damaged or foreign file (salvage, last good copy, a new
+//                            file), and a file that can be read but not written now
 //
-// The pieces it builds on: SqliteCalls (SQLite one-liners), WalLog (the write-ahead log
+// The pieces they build on: SqliteCalls (SQLite one-liners), WalLog (the write-ahead log
 // read by itself), Salvage (damaged files read in memory), FileIdentity, LastGoodCopy,
 // SideFiles (files moved or kept aside) and FolderLock.
 
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/storage/sqlite/FileIdentity.h"
 #include "engine/storage/sqlite/LastGoodCopy.h"
 #include "engine/storage/sqlite/Salvage.h"
 #include "engine/storage/sqlite/SideFiles.h"
@@ -31,12 +30,6 @@ namespace fs = std::filesystem;
 using namespace engine::sqlite;
 namespace {
 
-constexpr const char* kTag = "settings";
-constexpr const char* kUpsert =
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// A key no game writes, for trying whether the table takes a new row.
-constexpr const char* kProbeKey = "store.probe";
 
 // A write past a file-size limit raises SIGXFSZ, whose default action ends the process
 // without a word. Ignored, the write fails with EFBIG like any full disk. A handler the
@@ -48,30 +41,6 @@ void ignoreFileSizeSignal() {
         signal(SIGXFSZ, SIG_IGN);
 }
 
-bool runStatement(sqlite3_stmt* stmt) {
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-}
-
-int upsert(sqlite3_stmt* stmt, const std::string& key, int value) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(stmt, 2, value);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_ROW ? SQLITE_DONE : rc;
-}
-
-// A stored integer as the nearest 32-bit one: never its low 32 bits.
-int saturated(sqlite3_int64 v) {
-    return static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
-}
-
-void merge(sqlite::Values& into, const sqlite::Values& from) {
-    for (const auto& [key, value] : from)
-        into.emplace(key, value);
-}
 
 }  // namespace
 
@@ -163,7 +132,7 @@ void SqliteStore::prepareFolder(bool fileExists) {
     // A missing file is a first start (or progress the player removed): no copy applies.
     if (fileExists) {
         LastGoodCopy copy = readLastGoodCopy(snapshotPath());
-        snapshot_ = {copy.ok, copy.headerId, std::move(copy.values)};
+        snapshot_ = {.present = copy.ok, .id = copy.headerId, .values = std::move(copy.values)};
     }
 }
 
@@ -212,311 +181,6 @@ bool SqliteStore::openInUseElsewhere() {
         takeLoaded();
     closeDb();
     return false;
-}
-
-// ---- checks ----------------------------------------------------------------------------
-
-SqliteStore::OpenResult SqliteStore::openFile(Access access, std::string& reason, ContentCheck check) {
-    loaded_ = {};
-    if (reason = headerVersionFault(file_); !reason.empty())
-        return OpenResult::Damaged;
-    if (const int rc = connect(access); rc != SQLITE_OK) {
-        reason = std::string("open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        return isDamage(rc, reason) ? OpenResult::Damaged : OpenResult::Unavailable;
-    }
-    // Everything that can find the file damaged runs before anything writes to it.
-    const OpenResult read = readSettings(reason);
-    if (read != OpenResult::Ok || access != Access::Write)
-        return read;
-    if (check == ContentCheck::Own && !isOwnContent(reason))
-        return OpenResult::Foreign;
-    return acceptForWriting(reason);
-}
-
-int SqliteStore::connect(Access access) {
-    const bool write = access == Access::Write;
-    const std::string name =
-        write ? file_ : fileUri(file_, access == Access::ReadOnly ? "mode=ro" : "immutable=1");
-    const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                            : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    sqlite3_extended_result_codes(db_, 1);
-    // A lock held by another process is waited for briefly, never for a whole frame.
-    sqlite3_busy_timeout(db_, 50);
-    // Until the file is accepted, closing it must not copy its log into it: a file moved
-    // aside keeps exactly the bytes it had, and a foreign log never reaches the database.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return SQLITE_OK;
-}
-
-SqliteStore::OpenResult SqliteStore::readSettings(std::string& reason) {
-    auto failed = [&](int rc, const char* step) {
-        reason = std::string(step) + ": " + sqlite3_errmsg(db_);
-        return isDamage(rc, sqlite3_errmsg(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
-    };
-    std::string text;
-    int rc;
-    if ((rc = queryText(db_, "PRAGMA integrity_check", text)) != SQLITE_OK)
-        return failed(rc, "integrity check");
-    if (text != "ok") {
-        reason = "integrity check: " + text;
-        return OpenResult::Damaged;
-    }
-    if ((rc = queryInt(db_, "PRAGMA user_version", loaded_.headerId)) != SQLITE_OK)
-        return failed(rc, "read");
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(db_);
-        if (error.rfind("no such table", 0) != 0) {
-            // A database of some other shape under our name: not a settings file.
-            reason = "read: " + error;
-            return isDamage(rc, error) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::Damaged
-                                                                      : failed(rc, "read");
-        }
-        int tables = 0;
-        if ((rc = queryInt(db_, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
-            return failed(rc, "read");
-        if (tables > 0) {
-            reason = "read: a database without settings";
-            return OpenResult::Damaged;
-        }
-        return OpenResult::Ok;
-    }
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        if (!key)
-            continue;
-        const int value = saturated(sqlite3_column_int64(select, 1));
-        if (isIdentityKey(key)) {
-            loaded_.identityRow = value;
-        } else {
-            loaded_.values[key] = value;
-        }
-    }
-    sqlite3_finalize(select);
-    return rc == SQLITE_DONE ? OpenResult::Ok : failed(rc, "read");
-}
-
-bool SqliteStore::isOwnContent(std::string& reason) const {
-    // With a log replayed, the file alone says whose the file is.
-    if (!logAtOpen_.log.replayed.empty()) {
-        const FileRows alone = readImage(mendedHeader(readWholeFile(file_)), nullptr);
-        const std::string conflict = identityConflict({loaded_.headerId, loaded_.identityRow}, &alone);
-        if (!conflict.empty()) {
-            reason = conflict;
-            return false;
-        }
-    } else if (const std::string conflict = identityConflict({loaded_.headerId, loaded_.identityRow}, nullptr);
-               !conflict.empty()) {
-        reason = conflict;
-        return false;
-    }
-    if (!snapshot_.present)
-        return true;
-    if (loaded_.headerId != snapshot_.id) {
-        reason = "it is not the database the last good copy was made of (another database's "
-                 "write-ahead log replayed into it?)";
-        return false;
-    }
-    // Keys are never removed: every key of the copy is still there.
-    for (const auto& [key, value] : snapshot_.values) {
-        if (!loaded_.values.count(key)) {
-            reason = "the key \"" + key + "\" of the last good copy is missing";
-            return false;
-        }
-    }
-    return true;
-}
-
-SqliteStore::OpenResult SqliteStore::takesOurWrites(std::string& reason) {
-    // Tried in a transaction that is rolled back, before the file is changed in any way: a
-    // table that refuses the upsert (no unique key, a view, a virtual table, a trigger that
-    // aborts) belongs to another program.
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kUpsert, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = execSql(db_, "BEGIN IMMEDIATE");
-        if (rc == SQLITE_OK) {
-            rc = upsert(stmt, kProbeKey, 0);
-            if (rc == SQLITE_DONE)
-                rc = upsert(stmt, kIdentityKey, loaded_.identityRow.value_or(loaded_.headerId));
-            execSql(db_, "ROLLBACK");
-        }
-    }
-    const std::string error = sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_OK || rc == SQLITE_DONE)
-        return OpenResult::Ok;
-    if (isRefusedWrite(rc)) {
-        reason = "its settings table cannot take the game's writes: " + error;
-        return OpenResult::Damaged;
-    }
-    reason = "write: " + error;
-    return isDamage(rc, error) ? OpenResult::Damaged : OpenResult::Unavailable;
-}
-
-SqliteStore::OpenResult SqliteStore::acceptForWriting(std::string& reason) {
-    auto failed = [&](int rc, const char* step) {
-        reason = std::string(step) + ": " + sqlite3_errmsg(db_);
-        return isDamage(rc, sqlite3_errmsg(db_)) ? OpenResult::Damaged : OpenResult::Unavailable;
-    };
-    int tables = 0;
-    int rc = queryInt(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'settings'", tables);
-    if (rc != SQLITE_OK)
-        return failed(rc, "read");
-    if (tables > 0) {
-        if (const OpenResult r = takesOurWrites(reason); r != OpenResult::Ok)
-            return r;
-    }
-    // Accepted: from here on the file is written.
-    rc = execSql(db_,
-                 "CREATE TABLE IF NOT EXISTS settings("
-                 "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
-    if (rc != SQLITE_OK)
-        return failed(rc, "create table");
-    std::string mode;
-    if ((rc = queryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
-        return failed(rc, "journal mode");
-    if (mode != "wal")
-        logWarn(kTag, "settings file \"" + file_ + "\" runs without WAL (" + mode + ")");
-    if ((rc = execSql(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
-        return failed(rc, "synchronous");
-    if (loaded_.headerId == 0) {
-        // The file's identity: a log or a file from another database carries another one.
-        loaded_.headerId = newIdentity();
-        const std::string sql = "PRAGMA user_version=" + std::to_string(loaded_.headerId);
-        if ((rc = execSql(db_, sql.c_str())) != SQLITE_OK)
-            return failed(rc, "identity");
-    }
-    if ((rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(db_, "ROLLBACK", -1, &rollback_, nullptr)) != SQLITE_OK) {
-        return failed(rc, "prepare");
-    }
-    // The same identity as a row: a log of another file's rows lacks it. Files made before
-    // the row existed get it now.
-    if (loaded_.identityRow != loaded_.headerId) {
-        if ((rc = upsert(upsert_, kIdentityKey, loaded_.headerId)) != SQLITE_DONE)
-            return failed(rc, "identity");
-        loaded_.identityRow = loaded_.headerId;
-    }
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return OpenResult::Ok;
-}
-
-// ---- recovery --------------------------------------------------------------------------
-
-SqliteStore::Values SqliteStore::salvage(bool foreignContent) const {
-    Values rows;
-    const WalLog& log = logAtOpen_.log;
-    const std::string fileBytes = readWholeFile(file_);
-    if (!foreignContent && !log.replayed.empty()) {
-        // The log's frames over the file, its header mended: the newest rows, also when
-        // SQLite cannot read the header of the file or of the log.
-        const std::string withLog = applyWalLog(fileBytes, logAtOpen_.bytes, log);
-        const FileRows image = readImage(mendedHeader(withLog, log.pageSize), keyFilter_);
-        if (image.opened)
-            merge(rows, image.values);
-    }
-    if (!foreignContent) {
-        // The file as SQLite sees it, with its log.
-        sqlite3* db = nullptr;
-        const std::string uri = fileUri(file_, "mode=ro");
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            readRows(db, keyFilter_, rows);
-        }
-        sqlite3_close_v2(db);
-    }
-    // The database file alone, its header mended: what a damaged header or a foreign log
-    // hides. A file that is not the one the copy was made of gives nothing.
-    const FileRows alone = readImage(mendedHeader(fileBytes), keyFilter_);
-    const bool own = snapshot_.present ? alone.headerId == snapshot_.id : selfConsistent(alone);
-    if (alone.opened && (!foreignContent || own))
-        merge(rows, alone.values);
-    return rows;
-}
-
-void SqliteStore::recover(const std::string& reason, OpenResult kind) {
-    closeDb();
-    const Values rows = salvage(kind == OpenResult::Foreign);
-    auto keep = [&](const std::string& key, int value, int& counter) {
-        if (dirty_.count(key))
-            return;
-        values_[key] = value;
-        dirty_.insert(key);
-        ++counter;
-    };
-    for (const auto& [key, value] : rows)
-        keep(key, value, salvaged_);
-    for (const auto& [key, value] : snapshot_.values) {
-        if (!rows.count(key))
-            keep(key, value, restored_);
-    }
-    const std::string what = "settings file \"" + file_ + "\" is " +
-                             (kind == OpenResult::Foreign ? "foreign" : "damaged") + " (" + reason + ")";
-    const std::string recovered = "recovered " + std::to_string(salvaged_) + " values from it and " +
-                                  std::to_string(restored_) + " from the last good copy";
-    movedTo_ = moveAsideWithLog(file_);
-    logAtOpen_ = {};
-    if (movedTo_.empty()) {
-        logError(kTag, what + " and cannot be moved aside; " + recovered +
-                           "; keeping settings in memory only");
-        return;
-    }
-    std::string again;
-    if (openFile(Access::Write, again) != OpenResult::Ok) {
-        closeDb();
-        logError(kTag, what + "; moved it to \"" + movedTo_ + "\"; " + recovered +
-                           "; cannot make a new file (" + again + "), keeping settings in memory only");
-        return;
-    }
-    logError(kTag, what + "; moved it to \"" + movedTo_ + "\" and " + recovered);
-}
-
-// ---- read-only -------------------------------------------------------------------------
-
-bool SqliteStore::openReadOnly(std::string& reason) {
-    std::error_code ec;
-    const auto logSize = fs::file_size(logOf(file_), ec);
-    const bool hasLog = !ec && logSize > 0;
-    std::string why;
-    OpenResult result = openFile(Access::ReadOnly, why);
-    if (result != OpenResult::Ok && !hasLog) {
-        // Without a log the file alone is the whole truth; nothing needs to be created
-        // beside it to read it.
-        closeDb();
-        result = openFile(Access::Immutable, why);
-    }
-    closeDb();
-    if (result != OpenResult::Ok) {
-        logError(kTag, "cannot open settings file \"" + file_ + "\" (" + reason +
-                           "); keeping settings in memory only");
-        return false;
-    }
-    takeLoaded();
-    readOnly_ = true;
-    failing_ = true;
-    logError(kTag, "settings file \"" + file_ + "\" cannot be written (" + reason +
-                       "): progress was loaded but cannot be saved; changes are kept in memory "
-                       "and saved when writing works again");
-    return true;
-}
-
-bool SqliteStore::reopenForWriting() {
-    std::string reason;
-    if (openFile(Access::Write, reason) != OpenResult::Ok || sqlite3_db_readonly(db_, "main") == 1) {
-        closeDb();
-        return false;
-    }
-    readOnly_ = false;
-    takeLoaded();
-    return true;
 }
 
 // ---- values ----------------------------------------------------------------------------

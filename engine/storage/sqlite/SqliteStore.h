@@ -142,7 +142,7 @@ private:
     OpenResult openFile(Access access, std::string& reason, ContentCheck check = ContentCheck::None);
     int connect(Access access);
     OpenResult readSettings(std::string& reason);
-    bool isOwnContent(std::string& reason) const;
+    OpenResult checkOwnContent(std::string& reason) const;
     OpenResult takesOurWrites(std::string& reason);
     OpenResult acceptForWriting(std::string& reason);
 

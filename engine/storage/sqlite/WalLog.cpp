@@ -58,7 +58,7 @@ bool readHeader(const std::string& b, Header& h) {
         return false;
     h.salt1 = bigEndian32(b, 16);
     h.salt2 = bigEndian32(b, 20);
-    h.sum = {bigEndian32(b, 24), bigEndian32(b, 28)};
+    h.sum = {.s0 = bigEndian32(b, 24), .s1 = bigEndian32(b, 28)};
     return checksum(b, 0, 24, {}, h.bigEndianWords) == h.sum;
 }
 
@@ -71,9 +71,11 @@ struct FrameCheck {
 
 FrameCheck checkFrame(const std::string& b, std::size_t at, const Header& h, Checksum previous) {
     FrameCheck c;
-    c.frame = {bigEndian32(b, at), bigEndian32(b, at + 4), at + kFrameHeaderSize};
+    c.frame = {.page = bigEndian32(b, at),
+               .databasePages = bigEndian32(b, at + 4),
+               .dataOffset = at + kFrameHeaderSize};
     c.ours = bigEndian32(b, at + 8) == h.salt1 && bigEndian32(b, at + 12) == h.salt2;
-    c.stored = {bigEndian32(b, at + 16), bigEndian32(b, at + 20)};
+    c.stored = {.s0 = bigEndian32(b, at + 16), .s1 = bigEndian32(b, at + 20)};
     Checksum sum = checksum(b, at, 8, previous, h.bigEndianWords);
     sum = checksum(b, at + kFrameHeaderSize, h.pageSize, sum, h.bigEndianWords);
     c.intact = c.ours && c.frame.page != 0 && sum == c.stored;
@@ -87,7 +89,7 @@ bool mendHeader(const std::string& b, Header& h) {
         return false;
     h.salt1 = bigEndian32(b, 16);
     h.salt2 = bigEndian32(b, 20);
-    h.sum = {bigEndian32(b, 24), bigEndian32(b, 28)};
+    h.sum = {.s0 = bigEndian32(b, 24), .s1 = bigEndian32(b, 28)};
     for (const bool bigEndianWords : {false, true}) {
         for (std::uint32_t pageSize = 512; pageSize <= 65536; pageSize *= 2) {
             if (b.size() < kHeaderSize + kFrameHeaderSize + pageSize)
