@@ -41,23 +41,23 @@ std::string mendedHeader(std::string bytes, std::uint32_t pageSize) {
         std::memset(bytes.data() + 44, 0, 4);
         bytes[47] = 4;
     }
-    if (const unsigned char e = bytes[59]; bytes[56] || bytes[57] || bytes[58] || e < 1 || e > 3) {
-        std::memset(bytes.data() + 56, 0, 4);
-        bytes[59] = 1;
-    }
+    std::memset(bytes.data() + 56, 0, 4);
+    bytes[59] = 1;
     return bytes;
 }
 
-std::string headerVersionFault(const std::string& path) {
+std::string headerFault(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char header[20];
+    char header[60];
     if (!in.read(header, sizeof header))
         return {};
     const int write = static_cast<unsigned char>(header[18]);
     const int read = static_cast<unsigned char>(header[19]);
-    if ((write == 1 || write == 2) && (read == 1 || read == 2))
-        return {};
-    return "header: file format versions " + std::to_string(write) + " and " + std::to_string(read);
+    if (write < 1 || write > 2 || read < 1 || read > 2)
+        return "header: file format versions " + std::to_string(write) + " and " + std::to_string(read);
+    if (header[56] || header[57] || header[58] || header[59] != 1)
+        return "header: a text encoding other than UTF-8";
+    return {};
 }
 
 void readRows(sqlite3* db, const KeyFilter& filter, Values& out) {

@@ -28,14 +28,17 @@ struct FileRows {
 std::string readWholeFile(const std::string& path);
 
 // The bytes of a database file with the fixed fields of its header put right, for reading
-// in memory: the rows of a file whose header lost a few bytes are still all there. A
+// in memory: the rows of a file whose header lost a few bytes are still all there (its
+// text is always UTF-8). A
 // `pageSize` known from elsewhere (its write-ahead log) wins over the header's.
 std::string mendedHeader(std::string bytes, std::uint32_t pageSize = 0);
 
-// What is wrong with the file format versions in the header of the file at `path` (bytes 18
-// and 19, 1 or 2): a value SQLite does not know makes it refuse to write, or to read, a
-// file that is otherwise whole. Empty when they are right or the file is shorter.
-std::string headerVersionFault(const std::string& path);
+// What is wrong in the header of the file at `path` that SQLite takes without a word: file
+// format versions (bytes 18 and 19) other than 1 or 2, with which it refuses to write or to
+// read a file that is otherwise whole, and a text encoding (bytes 56 to 59) other than
+// UTF-8, the only one the store writes, with which every key reads as another. Empty when
+// they are right or the file is shorter.
+std::string headerFault(const std::string& path);
 
 // Rows of the settings table that still read: a scan forwards and one backwards, each up
 // to the first page that cannot be read. Only text keys the filter accepts with integer

@@ -28,7 +28,7 @@ int saturated(sqlite3_int64 v) {
 
 SqliteStore::OpenResult SqliteStore::openFile(Access access, std::string& reason, ContentCheck check) {
     loaded_ = {};
-    if (reason = headerVersionFault(file_); !reason.empty())
+    if (reason = headerFault(file_); !reason.empty())
         return OpenResult::Damaged;
     if (const int rc = connect(access); rc != SQLITE_OK) {
         reason = std::string("open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));

@@ -35,7 +35,7 @@ SqliteStore::Values SqliteStore::salvage(bool foreignContent) const {
         if (image.opened)
             merge(rows, image.values);
     }
-    if (!foreignContent) {
+    if (!foreignContent && headerFault(file_).empty()) {
         // The file as SQLite sees it, with its log.
         sqlite3* db = nullptr;
         const std::string uri = fileUri(file_, "mode=ro");

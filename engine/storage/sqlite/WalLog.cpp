@@ -82,22 +82,34 @@ FrameCheck checkFrame(const std::string& b, std::size_t at, const Header& h, Che
     return c;
 }
 
-// A header whose magic, format or page size is damaged, its salts and checksum whole: the
-// byte order and page size with which the first frame checks out.
+// A header that does not check out: rebuilt from what the frames say. The salts are the
+// first frame's; the byte order and page size those with which it checks out; the running
+// checksum starts from the header's stored one or, when that is what is damaged, from the
+// checksum of the rebuilt header.
 bool mendHeader(const std::string& b, Header& h) {
-    if (b.size() < kHeaderSize)
+    if (b.size() < kHeaderSize + kFrameHeaderSize)
         return false;
-    h.salt1 = bigEndian32(b, 16);
-    h.salt2 = bigEndian32(b, 20);
-    h.sum = {.s0 = bigEndian32(b, 24), .s1 = bigEndian32(b, 28)};
+    h.salt1 = bigEndian32(b, kHeaderSize + 8);
+    h.salt2 = bigEndian32(b, kHeaderSize + 12);
+    const Checksum stored{.s0 = bigEndian32(b, 24), .s1 = bigEndian32(b, 28)};
     for (const bool bigEndianWords : {false, true}) {
         for (std::uint32_t pageSize = 512; pageSize <= 65536; pageSize *= 2) {
             if (b.size() < kHeaderSize + kFrameHeaderSize + pageSize)
                 break;
+            std::string rebuilt = b.substr(0, kHeaderSize);
+            const std::uint32_t fields[] = {kMagic | (bigEndianWords ? 1u : 0u), 3007000, pageSize,
+                                            bigEndian32(b, 12), h.salt1, h.salt2};
+            for (std::size_t i = 0; i < 6; ++i) {
+                for (int j = 0; j < 4; ++j)
+                    rebuilt[i * 4 + j] = static_cast<char>(fields[i] >> (24 - 8 * j));
+            }
             h.bigEndianWords = bigEndianWords;
             h.pageSize = pageSize;
-            if (checkFrame(b, kHeaderSize, h, h.sum).intact)
-                return true;
+            for (const Checksum seed : {stored, checksum(rebuilt, 0, 24, {}, bigEndianWords)}) {
+                h.sum = seed;
+                if (checkFrame(b, kHeaderSize, h, seed).intact)
+                    return true;
+            }
         }
     }
     return false;

@@ -9,8 +9,7 @@
 // log therefore silently drops every commit after it; this reader also finds the intact
 // commits it dropped, so the store can say so. Frames left from an earlier log (other
 // salts) and a torn last frame are not damage: a kill or a checkpoint leaves them. A
-// header whose first 16 bytes are damaged is mended from the frames (SQLite would ignore
-// the whole log).
+// damaged header is rebuilt from the frames (SQLite would ignore the whole log).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +26,8 @@ struct WalFrame {
 
 struct WalLog {
     bool valid = false;                // a log header that checks out, or could be mended
-    // The header's magic, format or page size was damaged and is taken from the frames
-    // that check out with it mended; SQLite ignores such a log entirely.
+    // The header was damaged and is rebuilt from the frames that check out with it; SQLite
+    // ignores such a log entirely.
     bool headerMended = false;
     std::uint32_t pageSize = 0;
     // The frames SQLite replays: up to and including the last commit of the intact start.

@@ -126,6 +126,28 @@ const Damage kDamages[] = {
     // A write version above 2 makes the library open the file read-only for ever.
     {"header byte 18 is 7",
      [](const fs::path& d) { patch(d / "settings.db", 18, "\x07"); }, kCoins},
+    {"header text encoding UTF-16, no last good copy",
+     [](const fs::path& d) {
+         fs::remove(d / "settings.db.last-good");
+         patch(d / "settings.db", 59, "\x03");
+     },
+     kCoins},
+    {"the identity in the header damaged, no last good copy",
+     [](const fs::path& d) {
+         fs::remove(d / "settings.db.last-good");
+         std::string b = readFile(d / "settings.db");
+         b[62] ^= 0x04;
+         writeFile(d / "settings.db", b);
+     },
+     kCoins},
+    {"the live log's salt damaged: the last run comes from its frames",
+     [](const fs::path& d) {
+         liveLog(d);
+         std::string b = readFile(d / "settings.db-wal");
+         b[17] ^= 0x5a;
+         writeFile(d / "settings.db-wal", b);
+     },
+     kLastRun},
     {"the live log's header magic damaged: the last run comes from its frames",
      [](const fs::path& d) {
          liveLog(d);
