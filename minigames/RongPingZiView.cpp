@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/RongPingZiViewAssets.h"
+#include "state/Coins.h"
 
 namespace lumo {
 
@@ -384,7 +385,7 @@ RongPingZiGameOverView* RongPingZiGameOverView::create(CoinGameView* game) {
         new (std::nothrow) RongPingZiGameOverView(game, str(assets::kRongPingZiGameOverLayout)));
     if (panel) {
         const int score = RongPingZiData::getInstance()->getScore();
-        panel->onChangeScore(score, score * RongPingZiView::kCoinsPerPoint);
+        panel->onChangeScore(score, coins::clamp(static_cast<long long>(score) * RongPingZiView::kCoinsPerPoint));
     }
     return panel;
 }

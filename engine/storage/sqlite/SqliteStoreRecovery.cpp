@@ -1,6 +1,7 @@
 // A settings file that opened damaged or foreign, and one that cannot be written now.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +16,12 @@ namespace engine {
 using namespace engine::sqlite;
 namespace fs = std::filesystem;
 namespace {
+
+// The page size in a database header (1 stands for 65536).
+std::uint32_t pageSizeOf(const std::string& bytes) {
+    const std::uint32_t size = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    return size == 1 ? 65536 : size;
+}
 
 void merge(Values& into, const Values& from) {
     for (const auto& [key, value] : from)
@@ -34,6 +41,21 @@ SqliteStore::Values SqliteStore::salvage(bool foreignContent) const {
         const FileRows image = readImage(mendedHeader(withLog, log.pageSize), keyFilter_);
         if (image.opened)
             merge(rows, image.values);
+    }
+    if (!log.replayed.empty() && snapshot_.present) {
+        // The log's frames over the last good copy, a page-for-page image of the file as
+        // the run that wrote the log began: the last run's rows also when the file lost
+        // pages the log did not rewrite (emptied, cut short). Taken only when the image has
+        // the copy's identity in its header and its rows, so never from a foreign log.
+        const std::string copy = readWholeFile(snapshotPath());
+        if (copy.size() >= 100 && pageSizeOf(copy) == log.pageSize) {
+            const FileRows copyAlone = readImage(mendedHeader(copy), nullptr);
+            const std::string withLog = applyWalLog(copy, logAtOpen_.bytes, log);
+            const FileRows image = readImage(mendedHeader(withLog, log.pageSize), keyFilter_);
+            if (image.opened && copyAlone.identityRow && image.identityRow == copyAlone.identityRow &&
+                image.headerId == snapshot_.id)
+                merge(rows, image.values);
+        }
     }
     if (!foreignContent && headerFault(file_).empty()) {
         // The file as SQLite sees it, with its log.

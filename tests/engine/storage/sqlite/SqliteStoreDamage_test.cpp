@@ -173,6 +173,12 @@ const Damage kDamages[] = {
          patch(d / "settings.db", 16, std::string("\x03\x00", 2));
      },
      kLastRun},
+    {"the file emptied while the last run's log is live: the log over the last good copy",
+     [](const fs::path& d) {
+         liveLog(d);
+         writeFile(d / "settings.db", "");
+     },
+     kLastRun},
     {"another database's log, no last good copy",
      [](const fs::path& d) {
          fs::remove(d / "settings.db.last-good");
