@@ -4,6 +4,7 @@
 #include "economy/StoreDialogs.h"
 #include "engine/core/ProcessState.h"
 #include "engine/storage/Settings.h"
+#include "state/Coins.h"
 #include "state/LumoData.h"
 #include "state/LumoLocalManager.h"
 
@@ -36,7 +37,7 @@ void LumoCoinManager::pay(int price) {
     if (data->getCoinNum() < price)
         return;
     engine::SettingsBatch batch(engine::Settings::get());
-    data->setCoinNum(data->getCoinNum() - price);
+    data->setCoinNum(coins::add(data->getCoinNum(), -price));
     LumoLocalManager::getInstance()->onWriteLocal();
     const auto action = std::move(pending_);
     pending_ = nullptr;

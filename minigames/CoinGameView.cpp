@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "state/Coins.h"
 #include "state/LumoData.h"
 #include "state/LumoLocalManager.h"
 
@@ -161,7 +162,7 @@ void CoinGameOverView::onChangeScore(int score, int coins) {
         return;
     paid_ = true;
     LumoData* data = LumoData::getInstance();
-    data->setCoinNum(data->getCoinNum() + coins);
+    data->setCoinNum(coins::add(data->getCoinNum(), coins));
     LumoLocalManager::getInstance()->onWriteLocal();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "minigames/RongPingZiViewAssets.h"
+#include "state/Coins.h"
 
 namespace lumo {
 
@@ -352,7 +353,8 @@ void RongPingZiView::onGameOver() {
     data->setIsEnd(true);
     RongPingZiGameOverView* panel = RongPingZiGameOverView::create(this);
     if (panel)
-        panel->onChangeScore(data->getScore(), data->getScore() * kCoinsPerPoint);
+        panel->onChangeScore(data->getScore(),
+                             coins::clamp(static_cast<long long>(data->getScore()) * kCoinsPerPoint));
     addChild(panel, kOverlayZ);
 }
 

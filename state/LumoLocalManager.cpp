@@ -2,6 +2,7 @@
 
 #include "engine/storage/Settings.h"
 #include "state/CollectionManager.h"
+#include "state/Coins.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
 #include "state/StoredKeys.h"
@@ -29,14 +30,19 @@ bool takeId(std::string_view& s) {
     return true;
 }
 
-bool takeWord(std::string_view& s) {
-    size_t n = 0;
-    while (n < s.size() && ((s[n] >= 'a' && s[n] <= 'z') || (s[n] >= 'A' && s[n] <= 'Z') ||
-                            (s[n] >= '0' && s[n] <= '9')))
-        ++n;
-    if (n == 0)
+bool isWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// An item family's name as the lock table writes it: words of letters and digits joined
+// by single underscores ("kouhong", "icon_prince_yifu").
+bool isLockName(std::string_view s) {
+    if (s.empty() || s.front() == '_' || s.back() == '_')
         return false;
-    s.remove_prefix(n);
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '_' ? s[i - 1] == '_' : !isWordChar(s[i]))
+            return false;
+    }
     return true;
 }
 
@@ -62,7 +68,7 @@ bool LumoLocalManager::isStoredKey(std::string_view key) {
         if (sep == std::string_view::npos || sep == 0)
             return false;
         std::string_view name = s.substr(0, sep), index = s.substr(sep + 1);
-        return takeWord(name) && name.empty() && (index == "0" || (takeId(index) && index.empty()));
+        return isLockName(name) && (index == "0" || (takeId(index) && index.empty()));
     }
     return false;
 }
@@ -75,7 +81,7 @@ LumoLocalManager* LumoLocalManager::getInstance() {
 void LumoLocalManager::onReadLocal() {
     engine::SettingsStore& store = engine::Settings::get();
     LumoData* data = LumoData::getInstance();
-    data->setCoinNum(store.getInteger(keys::kCoin));
+    data->setCoinNum(coins::clamp(store.getInteger(keys::kCoin)));
     data->setRewardVideoStepNum(store.getInteger(keys::kRewardVideoStepNum));
     // The stored map flags are not consulted: every step is open and paid after a start.
     for (auto& m : MapManager::getInstance()->records()) {

@@ -72,7 +72,8 @@ bool Session::launch(std::string& error) {
         store->setKeyFilter([game = game_.get()](std::string_view key) { return game->isStoredKey(key); });
         std::error_code ec;
         fs::create_directories(*options_.dataDir, ec);
-        if (!store->open(options_.dataDir->string())) {
+        // A data folder another game holds is the host's to tell (Session::store()).
+        if (!store->open(options_.dataDir->string()) && !store->inUseElsewhere()) {
             engine::logWarn(kTag, "cannot open the progress file in " + options_.dataDir->string() +
                                       "; progress of this run will not be kept");
         }

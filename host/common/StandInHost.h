@@ -111,6 +111,9 @@ public:
     // by the stand-in (an open panel, the desktop banner) rather than reach the game.
     [[nodiscard]] bool takesTouch(engine::Vec2 at) const;
 
+    // A short message from the host itself at the bottom of the window, for a few seconds.
+    void notice(std::string text) { toast(std::move(text)); }
+
     // The back key, before the game sees it: true when an open panel took it.
     bool backKey();
     // Answers the open panel as a player would: closes it, "no" to the exit prompt; a

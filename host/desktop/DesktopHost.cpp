@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/sqlite/SqliteStore.h"
 #include "host/common/FrameStats.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
@@ -307,6 +308,13 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     session.standIn().setView(std::make_unique<StandInOverlay>());
+    if (session.store() && session.store()->inUseElsewhere()) {
+        // The other window keeps saving; this one plays on without writing over it.
+        engine::logWarn("host", "the data folder of \"" + session.store()->filePath() +
+                                    "\" is in use by another running game; progress made in "
+                                    "this window is not saved");
+        session.standIn().notice("Another game is using this data folder: progress here is not saved");
+    }
 
     PlayRecorder recorder;
     if (o.record) {

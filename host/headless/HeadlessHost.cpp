@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/sqlite/SqliteStore.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
 #include "host/common/Paths.h"
@@ -25,6 +26,16 @@ namespace lumo::host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Another running game holds the data folder: a run here could save nothing, so it stops.
+bool dataDirInUse(const Session& session, std::ostream& err) {
+    const engine::SqliteStore* store = session.store();
+    if (!store || !store->inUseElsewhere())
+        return false;
+    err << "lumo-salon: the data folder \"" << fs::path(store->filePath()).parent_path().string()
+        << "\" is in use by another running game; close that one or choose another --data-dir\n";
+    return true;
+}
 // "resident 80.2 MB, peak 96.0 MB" from the kernel's own counters.
 std::string memoryReport() {
     long pages = 0, resident = 0;
@@ -107,6 +118,8 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
             err << "lumo-salon: " << error << "\n";
             return kExitFailed;
         }
+        if (dataDirInUse(again, err))
+            return kExitMalformed;
         if (const int rc = runScriptFile(again, *o.script, err, &assets); rc != kExitOk)
             return rc;
         out << "run " << run << ": " << memoryReport() << "\n";
@@ -119,6 +132,8 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
         err << "lumo-salon: " << error << "\n";
         return kExitFailed;
     }
+    if (dataDirInUse(session, err))
+        return kExitMalformed;
     if (const std::string missed = assets.takeNew(); !missed.empty()) {
         err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
         return kExitFailed;

@@ -10,11 +10,19 @@
 //
 // After every start whose file passed its checks, a copy of it is written beside it as
 // "<name>.last-good" (one small file in rollback-journal mode, made with SQLite's backup
-// interface). A file that later opens damaged, or whose content is not a successor of that
-// copy (another database's write-ahead log replayed into it, a key of the copy missing), is
-// moved aside as "<name>.damaged-<unix time>" together with its log (never deleted); every
-// row that can still be read from it is salvaged, the last good copy fills in the rest, and
-// the store goes on in a fresh file holding both.
+// interface). A file that later opens damaged, whose settings table cannot take our writes,
+// or whose content is not its own (another database's write-ahead log replayed into it: its
+// identity, kept in the header and in a row, does not match; or not a successor of that
+// copy, a key of the copy missing) is moved aside as "<name>.damaged-<unix time>" together
+// with its log (never deleted); every row that can still be read from it (also from the
+// frames of its log) is salvaged, the last good copy fills in the rest, and the store goes
+// on in a fresh file holding both. A log frame damaged in the middle, which makes SQLite
+// drop the commits after it, is said in the log and the log kept as "<name>-wal.damaged-…".
+//
+// The store holds an exclusive lock on the folder ("<name>.lock") while its file is open.
+// A second store on the same folder, in this process or another, reads the progress but
+// never writes it: open() returns false and inUseElsewhere() says why; the caller tells
+// the player.
 //
 // A file that can be read but not written (a read-only mount, a full disk) is read, its
 // values kept in memory, and writing is tried again with every later write. A file that
@@ -24,12 +32,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/sqlite/FolderLock.h"
+#include "engine/storage/sqlite/WalLog.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,6 +53,8 @@ public:
     static constexpr const char* kFileName = "settings.db";
     // Appended to the file's name for the copy of the last start that passed its checks.
     static constexpr const char* kSnapshotSuffix = ".last-good";
+    // Appended to the file's name for the lock file of the folder.
+    static constexpr const char* kLockSuffix = ".lock";
 
     // Which keys salvage may take from a damaged file; every key when unset.
     using KeyFilter = std::function<bool(std::string_view key)>;
@@ -56,20 +69,28 @@ public:
 
     // `path` is an existing folder (the store is "settings.db" inside it) or a file path
     // (missing parent folders are created). Values set before open() win over those in the
-    // file and are written to it. Returns false when no file could be read; the store
-    // then works in memory only. Any file open before is closed first.
+    // file and are written to it. Returns false when no file could be read, or when another
+    // store holds the folder; the store then works in memory only. Any file open before is
+    // closed first.
     bool open(const std::string& path);
-    // Writes what is pending and closes the file; values stay readable in memory.
+    // Writes what is pending, closes the file and lets the folder go; values stay readable
+    // in memory.
     void close();
 
     [[nodiscard]] bool isOpen() const { return db_ != nullptr; }
     // The file was read but cannot be written now; writes are kept and retried.
     [[nodiscard]] bool isReadOnly() const { return readOnly_; }
+    // Another store (another game) holds the folder: its progress was read, nothing is
+    // written. open() says nothing of it in the log; the caller tells the player.
+    [[nodiscard]] bool inUseElsewhere() const { return inUseElsewhere_; }
     // The database file in use (or last tried).
     [[nodiscard]] const std::string& filePath() const { return file_; }
     [[nodiscard]] std::string snapshotPath() const { return file_ + kSnapshotSuffix; }
+    [[nodiscard]] std::string lockPath() const { return file_ + kLockSuffix; }
     // Where the last open() moved a damaged file; empty when it found none.
     [[nodiscard]] const std::string& movedAsideTo() const { return movedTo_; }
+    // Where the last open() kept a copy of a log with a damaged frame; empty when none.
+    [[nodiscard]] const std::string& damagedLogKeptAt() const { return damagedLog_; }
     // What the last open() recovered from a damaged file: rows salvaged from it, and values
     // taken from the last good copy.
     [[nodiscard]] int salvagedValues() const { return salvaged_; }
@@ -87,21 +108,53 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Foreign, Unavailable };
     enum class Access { Write, ReadOnly, Immutable };
+    // Whether openFile() also checks that the content is this file's own.
+    enum class ContentCheck { None, Own };
     using Values = std::unordered_map<std::string, int>;
 
-    // checkCopy: a file that is not a successor of the last good copy is Foreign.
-    OpenResult openFile(Access access, std::string& reason, bool checkCopy = false);
+    // The last good copy as this open() found it.
+    struct Snapshot {
+        bool present = false;
+        int id = 0;
+        Values values;
+    };
+    // What the last openFile() read.
+    struct Loaded {
+        Values values;
+        int headerId = 0;
+        std::optional<int> identityRow;
+    };
+    // The file's write-ahead log as it was before SQLite touched it.
+    struct LogAtOpen {
+        std::string bytes;
+        sqlite::WalLog log;
+        // Its header is damaged: SQLite would ignore the log and the saves in it.
+        bool headerDamaged = false;
+    };
+
+    void resetForOpen();
+    bool resolvePath(const std::string& path);
+    void prepareFolder(bool fileExists);
+    void inspectLog();
+    bool finishOpen();
+    bool openInUseElsewhere();
+
+    OpenResult openFile(Access access, std::string& reason, ContentCheck check = ContentCheck::None);
+    int connect(Access access);
+    OpenResult readSettings(std::string& reason);
+    OpenResult checkOwnContent(std::string& reason) const;
+    OpenResult takesOurWrites(std::string& reason);
+    OpenResult acceptForWriting(std::string& reason);
+
     bool openReadOnly(std::string& reason);
-    bool plausible(std::string& reason) const;
-    void recover(const std::string& reason, bool foreignContent);
+    void recover(const std::string& reason, OpenResult kind);
     Values salvage(bool foreignContent) const;
     void takeLoaded();
-    void writeSnapshot();
-    void moveAside();
     void closeDb();
     void set(const std::string& key, int value);
     // Writes every pending value in one transaction; on failure they stay pending.
     bool flush();
+    bool writePending();
     bool reopenForWriting();
     void reportWriteFailure(const std::string& what);
 
@@ -113,20 +166,19 @@ private:
 
     std::string file_;
     std::string movedTo_;
+    std::string damagedLog_;
     KeyFilter keyFilter_;
     Values values_;
-    // What the last openFile() read, and the file's identity (its user_version).
-    Values loaded_;
-    int loadedId_ = 0;
-    // The last good copy as this open() found it.
-    Values snapshot_;
-    int snapshotId_ = 0;
-    bool haveSnapshot_ = false;
+    Loaded loaded_;
+    Snapshot snapshot_;
+    LogAtOpen logAtOpen_;
+    sqlite::FolderLock lock_;
     std::unordered_set<std::string> dirty_;
     int batchDepth_ = 0;
     int salvaged_ = 0;
     int restored_ = 0;
     bool readOnly_ = false;
+    bool inUseElsewhere_ = false;
     // True from a failed write to the next good one, so a full disk logs one line, not one
     // per frame.
     bool failing_ = false;

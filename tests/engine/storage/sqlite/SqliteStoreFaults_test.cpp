@@ -108,10 +108,10 @@ void setFileSizeLimit(rlim_t bytes) {
 }
 
 struct Fault {
-    const char* name;
-    std::function<void(const fs::path& dir)> damage;      // in the test process
-    std::function<int(const fs::path& dir)> before;       // in the child, before open
-    std::function<int(const fs::path& dir)> writeLater;   // in the child, then a write
+    const char* name = "";
+    std::function<void(const fs::path& dir)> damage = nullptr;     // in the test process
+    std::function<int(const fs::path& dir)> before = nullptr;      // in the child, before open
+    std::function<int(const fs::path& dir)> writeLater = nullptr;  // in the child, then a write
     bool movedAside = false;
     bool readOnly = false;
     bool salvaged = false;   // rows come back from the damaged file itself
@@ -121,37 +121,47 @@ struct Fault {
 const fs::path kFile = SqliteStore::kFileName;
 
 const Fault kFaults[] = {
-    {"a stale write-ahead log of another database", foreignLog, nullptr, nullptr,
-     /*movedAside=*/true, false, /*salvaged=*/true, false},
-    {"four header bytes of the name changed, no last good copy",
-     [](const fs::path& d) {
-         fs::remove(d / "settings.db.last-good");
-         patch(d / kFile, 0, "XQLi");
-     },
-     nullptr, nullptr, true, false, true, false},
-    {"four header bytes of the free list changed, no last good copy",
-     [](const fs::path& d) {
-         fs::remove(d / "settings.db.last-good");
-         patch(d / kFile, 32, std::string("\x00\x00\x30\x39", 4));
-     },
-     nullptr, nullptr, true, false, true, false},
-    {"pages scrambled: the last good copy fills in",
-     [](const fs::path& d) { scramblePages(d / kFile); }, nullptr, nullptr, true, false, false,
-     true},
-    {"the file emptied: the last good copy fills in",
-     [](const fs::path& d) { writeFile(d / kFile, ""); }, nullptr, nullptr, true, false, false,
-     true},
-    {"a read-only mount", nullptr, mountReadOnly, unmount, false, /*readOnly=*/true},
-    {"a full disk at start", nullptr,
-     [](const fs::path&) {
-         setFileSizeLimit(0);
-         return 0;
-     },
-     [](const fs::path&) {
-         setFileSizeLimit(RLIM_INFINITY);
-         return 0;
-     },
-     false, true},
+    {.name = "a stale write-ahead log of another database",
+     .damage = foreignLog,
+     .movedAside = true,
+     .salvaged = true},
+    {.name = "four header bytes of the name changed, no last good copy",
+     .damage =
+         [](const fs::path& d) {
+             fs::remove(d / "settings.db.last-good");
+             patch(d / kFile, 0, "XQLi");
+         },
+     .movedAside = true,
+     .salvaged = true},
+    {.name = "four header bytes of the free list changed, no last good copy",
+     .damage =
+         [](const fs::path& d) {
+             fs::remove(d / "settings.db.last-good");
+             patch(d / kFile, 32, std::string("\x00\x00\x30\x39", 4));
+         },
+     .movedAside = true,
+     .salvaged = true},
+    {.name = "pages scrambled: the last good copy fills in",
+     .damage = [](const fs::path& d) { scramblePages(d / kFile); },
+     .movedAside = true,
+     .restored = true},
+    {.name = "the file emptied: the last good copy fills in",
+     .damage = [](const fs::path& d) { writeFile(d / kFile, ""); },
+     .movedAside = true,
+     .restored = true},
+    {.name = "a read-only mount", .before = mountReadOnly, .writeLater = unmount, .readOnly = true},
+    {.name = "a full disk at start",
+     .before =
+         [](const fs::path&) {
+             setFileSizeLimit(0);
+             return 0;
+         },
+     .writeLater =
+         [](const fs::path&) {
+             setFileSizeLimit(RLIM_INFINITY);
+             return 0;
+         },
+     .readOnly = true},
 };
 
 // The checks a child makes, as exit codes.
@@ -255,8 +265,9 @@ TEST_F(SqliteStoreFaults, ProgressSurvivesEveryFault) {
                     ++(name.size() > 4 && name.substr(name.size() - 4) == "-wal" ? logs : aside);
             }
             EXPECT_EQ(aside, 1);
-            if (std::string(f.name).find("log") != std::string::npos)
+            if (std::string(f.name).find("log") != std::string::npos) {
                 EXPECT_EQ(logs, 1);
+            }
         }
     }
 }
@@ -289,7 +300,8 @@ TEST_F(SqliteStoreFaults, SalvageKeepsOnlyKnownKeysWithWholeNumbers) {
     EXPECT_EQ(store.salvagedValues(), 2);
 }
 
-// The last good copy is one small file beside the database, a database of its own.
+// The last good copy is one small file beside the database, a database of its own; the
+// folder's lock file is the only other one.
 TEST_F(SqliteStoreFaults, LastGoodCopyIsOneFileWithTheValues) {
     fs::create_directories(dir_);
     playerFile(dir_);
@@ -298,7 +310,8 @@ TEST_F(SqliteStoreFaults, LastGoodCopyIsOneFileWithTheValues) {
     for (const auto& e : fs::directory_iterator(dir_))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"settings.db", "settings.db.last-good"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.db", "settings.db.last-good",
+                                                "settings.db.lock"}));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir_ / "settings.db.last-good").c_str(), &db, SQLITE_OPEN_READONLY,
                               nullptr),
