@@ -76,6 +76,9 @@ void dumpNode(const engine::Node* n, int depth, float frameHeight, std::string& 
         sy *= a->getScaleY();
     }
     out += " scale=(" + scaleNum(sx) + "," + scaleNum(sy) + ")";
+    const engine::Rect& clip = n->getDrawClip();
+    if (clip.size.width > 0 && clip.size.height > 0)
+        out += " clip=" + windowRect(n, clip, frameHeight);
     if (const auto* label = dynamic_cast<const engine::Label*>(n)) {
         if (!label->getString().empty())
             out += " text=" + windowRect(n, textRect(label), frameHeight);

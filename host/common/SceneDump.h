@@ -7,7 +7,8 @@
 // world is the drawn box in window pixels, origin at the top left as in a screenshot
 // (x,y,WxH, the bounding box through every ancestor's position, scale and rotation), and
 // scale the product of the node's and its ancestors' scales. A label with text adds
-// text=(x,y,WxH): where its text is drawn, in window pixels as world.
+// text=(x,y,WxH): where its text is drawn, in window pixels as world; a node that cuts its
+// drawing to a rectangle adds clip=(x,y,WxH).
 
 #include <string>
 

@@ -92,3 +92,21 @@ foreach(screen RANGE 1 11)
             --size 96x128)
   set_tests_properties(host.monkey_from_screen_${screen} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# The layout check over the gallery at a small window of each phone and tablet shape (see
+# tests/layout/layout_check.cmake), and its fixtures, one per rule.
+if(TARGET lumo-layout-check)
+  add_test(NAME gallery.layout_check
+    COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+            -DCHECK=$<TARGET_FILE:lumo-layout-check>
+            -DRULES=${PROJECT_SOURCE_DIR}/tests/layout/rules.txt
+            "-DSIZES=384x512;360x640;360x780;360x800"
+            -DOUT=${CMAKE_BINARY_DIR}/test-output/gallery.layout_check
+            -P ${PROJECT_SOURCE_DIR}/tests/layout/layout_check.cmake)
+  set_tests_properties(gallery.layout_check PROPERTIES TIMEOUT 180)
+  add_test(NAME gallery.layout_check_fixtures
+    COMMAND ${CMAKE_COMMAND} -DCHECK=$<TARGET_FILE:lumo-layout-check>
+            -DFIXTURES=${PROJECT_SOURCE_DIR}/tests/layout/fixtures
+            -DOUT=${CMAKE_BINARY_DIR}/test-output/gallery.layout_check_fixtures
+            -P ${PROJECT_SOURCE_DIR}/tests/layout/layout_check_fixtures.cmake)
+endif()
