@@ -34,6 +34,7 @@ std::string str(std::string_view s) {
 
 constexpr float kShowerTilt = 32.f;
 constexpr int kBeardRadius = 50;
+constexpr float kBeardHitReach = 16.f;  // the 64-unit shave areas take a razor 80 units across
 
 }  // namespace
 
@@ -298,7 +299,7 @@ void PrinceMaskToolView::onClearLianShi() {
 
 void PrinceMaskToolView::markBeard(engine::Vec2 at) {
     forEachChild(layer(a::kBeardHitsNode), [&](engine::Node* area) {
-        if (area->getOpacity() == kSpaShown && getIsClickNode(area, at))
+        if (area->getOpacity() == kSpaShown && getIsClickNodeRect(area, at, kBeardHitReach))
             area->setOpacity(kSpaUsed);
     });
 }
