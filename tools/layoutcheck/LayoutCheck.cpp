@@ -72,8 +72,9 @@ std::string boxText(const Box& b) {
 
 class Checker {
 public:
-    Checker(const std::string& picture, const Dump& dump, const Rules& rules)
-        : picture_(picture), dump_(dump), rules_(rules) {
+    Checker(const std::string& picture, const Dump& dump, const Rules& rules,
+            std::vector<std::string>* checked)
+        : picture_(picture), dump_(dump), rules_(rules), checked_(checked) {
         scale_ = std::min(dump.width / 768.0f, dump.height / 1024.0f);
         if (scale_ <= 0)
             scale_ = 1;
@@ -91,6 +92,8 @@ public:
                 checkText(n);
             if (node.world.empty() || !isTappable(n) || skipped(n))
                 continue;
+            if (checked_)
+                checked_->push_back(path(n));
             if (onAnotherPage(n))
                 checkSize(n);  // its size is the same on every page
             else
@@ -264,8 +267,22 @@ private:
         return false;
     }
 
+    // A shown modal node drawn between a and b (a drawn first) in their layer.
+    bool modalBetween(int a, int b) const {
+        for (int m = a + 1; m <= b; ++m) {
+            for (const std::string& glob : rules_.modals) {
+                if ((globMatch(glob, at(m).type) || globMatch(glob, at(m).name)) &&
+                    layerOf(m) == layerOf(a) && !isAncestor(m, a) && shown(m))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void checkOverlap(int a, int b) {
         if (layerOf(a) != layerOf(b) || isAncestor(a, b) || isAncestor(b, a))
+            return;
+        if (modalBetween(std::min(a, b), std::max(a, b)))
             return;
         if (!intersects(at(a).world, at(b).world, kSlackUnits * scale_) || meant(a, b))
             return;
@@ -277,6 +294,7 @@ private:
     const Rules& rules_;
     float scale_ = 1;
     Box window_;
+    std::vector<std::string>* checked_;
     std::vector<Finding> findings_;
 };
 
@@ -398,6 +416,8 @@ bool parseRules(const std::string& text, Rules& out, std::string& error) {
             out.hits.push_back({w[1], hw, hh});
         } else if (w[0] == "overlap" && w.size() >= 5) {
             out.overlaps.push_back({w[1], w[2], w[3]});
+        } else if (w[0] == "modal" && w.size() == 2) {
+            out.modals.push_back(w[1]);
         } else if (w[0] == "skip" && w.size() >= 4) {
             out.skips.push_back({w[1], w[2]});
         } else {
@@ -407,8 +427,9 @@ bool parseRules(const std::string& text, Rules& out, std::string& error) {
     return true;
 }
 
-std::vector<Finding> checkDump(const std::string& picture, const Dump& dump, const Rules& rules) {
-    return Checker(picture, dump, rules).run();
+std::vector<Finding> checkDump(const std::string& picture, const Dump& dump, const Rules& rules,
+                               std::vector<std::string>* checked) {
+    return Checker(picture, dump, rules, checked).run();
 }
 
 }  // namespace lumo::layoutcheck

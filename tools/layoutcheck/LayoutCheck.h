@@ -24,6 +24,9 @@
 //   hit GLOB W H REASON       the touch code takes at least W x H design units there
 //   overlap PICTURE A B REASON  an overlap the game means (PICTURE and names are globs)
 //   skip PICTURE GLOB REASON  the node is not a child's control in that picture
+//   modal GLOB                a node (by type or name) that takes every touch while it
+//                             shows, like a pause panel: the controls drawn before it in its
+//                             layer are not counted as overlapping the ones in it
 
 #include <iosfwd>
 #include <string>
@@ -78,6 +81,7 @@ struct Rules {
     std::vector<Hit> hits;
     std::vector<Overlap> overlaps;
     std::vector<Skip> skips;
+    std::vector<std::string> modals;
 };
 
 bool parseRules(const std::string& text, Rules& out, std::string& error);
@@ -88,6 +92,8 @@ struct Finding {
     std::string picture, node, rule, detail;
 };
 
-std::vector<Finding> checkDump(const std::string& picture, const Dump& dump, const Rules& rules);
+// `checked`, when given, gets the path of every control checked (in view or on another page).
+std::vector<Finding> checkDump(const std::string& picture, const Dump& dump, const Rules& rules,
+                               std::vector<std::string>* checked = nullptr);
 
 }  // namespace lumo::layoutcheck

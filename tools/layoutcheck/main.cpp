@@ -1,6 +1,7 @@
-// lumo-layout-check RULES DIR...: checks every scene dump (NAME.dump, as the gallery writes
+// lumo-layout-check [--list] RULES DIR...: checks every scene dump (NAME.dump, as the gallery writes
 // them with --gallery-dumps) in the folders against the layout rules; see LayoutCheck.h.
-// Exit 0 when nothing is found, 1 with one line per finding, 2 for unreadable input.
+// Exit 0 when nothing is found, 1 with one line per finding, 2 for unreadable input. With
+// --list, every control checked is named too ("PICTURE (WxH): PATH: checked").
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,13 @@ bool readFile(const fs::path& p, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool list = argc > 1 && std::string(argv[1]) == "--list";
+    if (list) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::cerr << "usage: lumo-layout-check RULES DIR...\n";
+        std::cerr << "usage: lumo-layout-check [--list] RULES DIR...\n";
         return 2;
     }
     std::string text, error;
@@ -36,6 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int pictures = 0, findings = 0;
+    size_t controls = 0;
     for (int i = 2; i < argc; ++i) {
         std::error_code ec;
         std::vector<fs::path> dumps;
@@ -61,13 +68,21 @@ int main(int argc, char** argv) {
             }
             ++pictures;
             const std::string picture = p.stem().string();
-            for (const Finding& f : checkDump(picture, dump, rules)) {
+            std::vector<std::string> checked;
+            const auto found = checkDump(picture, dump, rules, &checked);
+            controls += checked.size();
+            for (const std::string& c : list ? checked : std::vector<std::string>{}) {
+                std::cout << picture << " (" << dump.width << "x" << dump.height << "): " << c
+                          << ": checked\n";
+            }
+            for (const Finding& f : found) {
                 ++findings;
                 std::cout << f.picture << " (" << dump.width << "x" << dump.height
                           << "): " << f.node << ": " << f.rule << ": " << f.detail << "\n";
             }
         }
     }
-    std::cout << "layout check: " << pictures << " pictures, " << findings << " findings\n";
+    std::cout << "layout check: " << pictures << " pictures, " << controls << " controls, "
+              << findings << " findings\n";
     return findings == 0 ? 0 : 1;
 }
