@@ -6,6 +6,7 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
 
 namespace lumo::host {
 namespace {
@@ -76,7 +77,9 @@ void dumpNode(const engine::Node* n, int depth, float frameHeight, std::string& 
         sy *= a->getScaleY();
     }
     out += " scale=(" + scaleNum(sx) + "," + scaleNum(sy) + ")";
-    const engine::Rect& clip = n->getDrawClip();
+    engine::Rect clip = n->getDrawClip();
+    if (const auto* scroll = dynamic_cast<const engine::ScrollView*>(n))
+        clip = engine::Rect(0, 0, scroll->getViewSize().width, scroll->getViewSize().height);
     if (clip.size.width > 0 && clip.size.height > 0)
         out += " clip=" + windowRect(n, clip, frameHeight);
     if (const auto* label = dynamic_cast<const engine::Label*>(n)) {

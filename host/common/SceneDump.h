@@ -8,7 +8,7 @@
 // (x,y,WxH, the bounding box through every ancestor's position, scale and rotation), and
 // scale the product of the node's and its ancestors' scales. A label with text adds
 // text=(x,y,WxH): where its text is drawn, in window pixels as world; a node that cuts its
-// drawing to a rectangle adds clip=(x,y,WxH).
+// drawing to a rectangle (a scroll view to its view) adds clip=(x,y,WxH).
 
 #include <string>
 

@@ -4,6 +4,7 @@
 set(cases
   "off-window|button#1: off-window"
   "overlap|button#1: overlap: overlaps button#2"
+  "overlap-on-page|tool/tool1/comb#1: overlap: overlaps tool/tool1/comb#2"
   "text-clipped|title: text-clipped"
   "too-small|tool/tool1/comb#2: too-small: 150 x 70 design units")
 foreach(case ${cases})

@@ -82,7 +82,7 @@ public:
     }
 
     std::vector<Finding> run() {
-        std::vector<int> taps;
+        std::vector<int> taps, elsewhere;
         for (size_t i = 0; i < dump_.nodes.size(); ++i) {
             const int n = static_cast<int>(i);
             if (!shown(n))
@@ -94,16 +94,25 @@ public:
                 continue;
             if (checked_)
                 checked_->push_back(path(n));
-            if (onAnotherPage(n))
+            if (onAnotherPage(n)) {
                 checkSize(n);  // its size is the same on every page
-            else
+                elsewhere.push_back(n);
+            } else {
                 taps.push_back(n);
+            }
         }
         for (int n : taps)
             checkTap(n);
         for (size_t i = 0; i < taps.size(); ++i) {
             for (size_t j = i + 1; j < taps.size(); ++j)
                 checkOverlap(taps[i], taps[j]);
+        }
+        // Tools of one page lie the same way to each other wherever the page is.
+        for (size_t i = 0; i < elsewhere.size(); ++i) {
+            for (size_t j = i + 1; j < elsewhere.size(); ++j) {
+                if (at(elsewhere[i]).parent == at(elsewhere[j]).parent)
+                    checkOverlap(elsewhere[i], elsewhere[j]);
+            }
         }
         return std::move(findings_);
     }

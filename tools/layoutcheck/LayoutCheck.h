@@ -17,7 +17,8 @@
 //   tap child GLOB            every child of a node with a matching name
 //   tap in PARENT GLOB        nodes matching GLOB below a node named PARENT
 // A tappable below a node with a drawing clip (clip= in the dump) that is not wholly inside
-// it is on its way in or out (a tray page sliding) and is only checked for its size.
+// it is on its way in or out (a tray page sliding, a list cell at the fold) and is checked
+// only for its size and against the other controls of its own page.
 //   clip GLOB                 paged or scrolled content: tappables below a matching node that
 //                             lie wholly outside the window, or wholly outside that node's
 //                             box when it has one, are not shown
