@@ -7,6 +7,7 @@
 #include "app/LumoMainLayer.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
+#include "engine/scene/Director.h"
 
 namespace lumo {
 
@@ -26,6 +27,11 @@ void LumoScreenManager::relayout() {
         scene > static_cast<int>(CURRENTSCENE::Trophy)) {
         return;
     }
+    // A window with no area (minimised on some systems) shows nothing: the screen is laid
+    // out again when it has a size.
+    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    if (frame.width < 1 || frame.height < 1)
+        return;
     LumoButtonLayer* bar = LumoButtonLayer::getInstance();
     if (bar) {
         // Its buttons were placed for the old size: the bar is built afresh, closed.

@@ -111,10 +111,18 @@ TEST_F(ScreenRelayoutTest, AResizedMapFillsTheNewWindowAndItsStepsTakeTouchesWhe
     }
 }
 
-TEST_F(ScreenRelayoutTest, TheSameSizeAgainBuildsNothing) {
+TEST_F(ScreenRelayoutTest, TheSameSizeAgainOrNoAreaBuildsNothing) {
     MapView* before = mapView();
     director()->setFrameSize(director()->getFrameSize());
     EXPECT_EQ(mapView(), before);
+    director()->setFrameSize({0, 0});  // a minimised window
+    step(2);
+    EXPECT_EQ(mapView(), before);
+    director()->setFrameSize({540, 960});
+    step(2);
+    ASSERT_NE(mapView(), nullptr);
+    EXPECT_NE(mapView(), before);
+    EXPECT_TRUE(inside(windowBox(mapView()->getUINode()), {540, 960}));
 }
 
 }  // namespace
