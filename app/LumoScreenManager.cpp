@@ -67,6 +67,8 @@ LumoScreenManager* LumoScreenManager::getInstance() {
     if (!gManager) {
         gManager = new LumoScreenManager();  // never destroyed
         engine::registerReset("LumoScreenManager", [] { resetInstance(); });
+        engine::Director::getInstance()->addFrameSizeHook(
+            [](engine::Size) { getInstance()->relayout(); });
         installGameViews();
     }
     return gManager;

@@ -81,6 +81,11 @@ public:
     }
     // Builds the screen of the current value, after the arrival calls of the host bridge.
     void loadingCallBack();
+    // The window took a new size: the button bar and the current screen are built again
+    // at that size, without the arrival calls (no new banner or interstitial); open panels
+    // and the effect layer's particles go. A change under way builds at the new size by
+    // itself. Runs from the director's frame-size hook.
+    void relayout();
 
     // The screen classes, by value, filled by installGameViews (game/GameViews.cpp); a value
     // without a factory builds nothing. An empty factory takes the value out. Tests may put

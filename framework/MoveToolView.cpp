@@ -78,12 +78,26 @@ void MoveToolView::onInitPage(bool animated) {
     } else if (engine::Node* root = getToolRoot()) {
         root->setPositionX(float(1 - getMaxPage()) * kPageWidth);
         movePagesTo(target, float(getMaxPage()) * kPageMoveTime);
+        clipPagesToFrame();
     }
     drawDots();
     if (getCurrentPage() != getLastPage()) {
         setLastPage(getCurrentPage());
         onDecodePage();
     }
+}
+
+// Pages sliding past show only across the tray's frame, not beyond its rounded ends. Tools
+// lifted up out of the tray are not cut: the clip spans far above and below.
+void MoveToolView::clipPagesToFrame() {
+    engine::Node* root = getToolRoot();
+    engine::Node* ui = root ? root->getParent() : nullptr;
+    engine::Node* frame = getLayoutChild(kShieldName);
+    if (!ui || !frame || frame->getParent() != ui)
+        return;
+    const engine::Rect box = frame->getBoundingBox();
+    constexpr float kReach = 100000.f;
+    ui->setDrawClip(engine::Rect(box.minX(), -kReach, box.size.width, 2 * kReach));
 }
 
 void MoveToolView::drawDots() {

@@ -58,6 +58,7 @@ protected:
 
 private:
     void movePagesTo(float x, float seconds);
+    void clipPagesToFrame();
     void drawDots();
 
     engine::Node* pageDots_ = nullptr;  // child of the tray

@@ -21,6 +21,22 @@
 namespace lumo {
 
 namespace {
+
+// A tool narrower or lower than this (design units, as drawn) still takes a touch this far
+// around its centre: a child's finger is wider than a lipstick.
+constexpr float kMinToolTouch = 80.f;
+
+bool withinReach(const engine::Node* node, const engine::Vec2& at) {
+    if (!node->isVisibleOnStage() || node->getOpacity() == 0)
+        return false;
+    const engine::Size s = node->getContentSize();
+    const engine::Rect box = node->getNodeToWorldTransform().apply(engine::Rect(0, 0, s.width, s.height));
+    const float reach = kMinToolTouch * LumoScreenManager::getScreenSmallScale();
+    const float w = std::max(box.size.width, reach), h = std::max(box.size.height, reach);
+    const engine::Vec2 c = box.center();
+    return std::fabs(at.x - c.x) <= w / 2 && std::fabs(at.y - c.y) <= h / 2;
+}
+
 constexpr float kWiggleAngle = 20.f;   // degrees either way
 constexpr float kWiggleHalf = 0.5f;    // seconds per swing
 constexpr float kRaise = 30.f;         // units a lifted or selected tool rises
@@ -127,15 +143,18 @@ bool ToolView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     engine::Node* root = getToolRoot();
     if (!root)
         return false;
-    for (engine::Node* group : root->getChildren()) {
-        const auto& nodes = group->getChildren();
-        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-            engine::Node* node = *it;
-            if (node->getName() == kNoClickName || node->getName() == kShadowName)
-                continue;
-            if (getIsClickNode(node, at)) {
-                setClickNode(node);
-                return true;
+    // The picture under the finger first; then a small tool's wider reach.
+    for (const bool reach : {false, true}) {
+        for (engine::Node* group : root->getChildren()) {
+            const auto& nodes = group->getChildren();
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+                engine::Node* node = *it;
+                if (node->getName() == kNoClickName || node->getName() == kShadowName)
+                    continue;
+                if (reach ? withinReach(node, at) : getIsClickNode(node, at)) {
+                    setClickNode(node);
+                    return true;
+                }
             }
         }
     }

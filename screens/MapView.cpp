@@ -15,7 +15,9 @@
 #include "engine/input/Touch.h"
 #include "minigames/MiniGameView.h"
 #include "screens/MapViewAssets.h"
+#include "engine/scene/Sprite.h"
 #include "state/MapManager.h"
+#include "state/TrophyManager.h"
 
 namespace lumo {
 
@@ -75,6 +77,44 @@ void MapView::onShowHui() {
             }
         } else if (child->getName() == assets::kStepHuiNode) {
             child->setVisible(!step.open);
+        }
+    }
+    markProgress();
+}
+
+// Progress on the map: a step whose trophy is won carries a small mark at its upper right;
+// the first open step not done yet pulses gently (an unpaid step already pulses grey).
+void MapView::markProgress() {
+    TrophyManager* trophies = TrophyManager::getInstance();
+    MapManager* maps = MapManager::getInstance();
+    bool nextFound = false;
+    for (int n = 1; n <= assets::kStepCount; ++n) {
+        engine::Node* node = nullptr;
+        for (engine::Node* child : getUINode()->getChildren()) {
+            if (isStep(child) && child->getTag() == n)
+                node = child;
+        }
+        if (!node || !node->isVisible())
+            continue;
+        if (trophies->getTrophy(n).open) {
+            engine::Sprite* mark = engine::Sprite::create(std::string(kDoneMarkPicture));
+            if (!mark)
+                continue;
+            mark->setName(kDoneMarkNode);
+            const engine::Size s = node->getContentSize();
+            mark->setPosition(s.width * 0.85f, s.height * 0.85f);
+            mark->setScale(kDoneMarkScale);
+            node->addChild(mark);
+        } else if (!nextFound) {
+            nextFound = true;
+            if (maps->getMap(n).buyOpen) {
+                engine::Action* pulse = engine::RepeatForever::create(engine::Sequence::create({
+                    engine::ScaleTo::create(0.6f, 1.08f),
+                    engine::ScaleTo::create(0.6f, 1.0f),
+                }));
+                pulse->setTag(kNextStepPulseTag);
+                node->runAction(pulse);
+            }
         }
     }
 }

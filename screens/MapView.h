@@ -28,8 +28,18 @@ public:
 
     [[nodiscard]] const char* typeName() const override { return "MapView"; }
 
+    // The mark on a step whose trophy is won (a child of the step), and the tag of the
+    // gentle pulse of the first step not done yet.
+    static constexpr const char* kDoneMarkNode = "done";
+    static constexpr const char* kDoneMarkPicture = "common/page_c.png";
+    static constexpr float kDoneMarkScale = 1.6f;
+    static constexpr int kNextStepPulseTag = 0x6e78;
+
 protected:
     MapView() = default;
+
+private:
+    void markProgress();
 };
 
 }  // namespace lumo

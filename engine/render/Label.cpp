@@ -137,6 +137,7 @@ void Label::layoutTTF() {
     const auto lines = splitLines(decodeUtf8(text_));
     lines_ = text_.empty() ? 0 : static_cast<int>(lines.size());
     if (!face) {
+        textSize_ = Size();
         setContentSize(dimensions_);
         return;
     }
@@ -159,6 +160,8 @@ void Label::layoutTTF() {
         widths.push_back(w);
     }
     const int textW = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    textSize_ = Size(static_cast<float>(textW),
+                     text_.empty() ? 0.f : static_cast<float>(lineH * static_cast<int>(lines.size())));
     const int boxW = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : textW;
     const int boxH = dimensions_.height > 0
                          ? static_cast<int>(dimensions_.height)
@@ -225,6 +228,8 @@ void Label::layoutBMFont() {
         widths.push_back(w);
     }
     const int textW = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    textSize_ = Size(static_cast<float>(textW),
+                     text_.empty() ? 0.f : static_cast<float>(f.lineHeight * lines.size()));
     const float boxW = dimensions_.width > 0 ? dimensions_.width : static_cast<float>(textW);
     const float boxH =
         dimensions_.height > 0

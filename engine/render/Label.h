@@ -49,6 +49,10 @@ public:
     [[nodiscard]] bool isBMFont() const { return bmfont_ != nullptr; }
     // Lines after the last layout.
     [[nodiscard]] int getLineCount() const { return lines_; }
+    // The laid-out text itself (widest line by the lines' height), which may be larger than
+    // the box when dimensions are set: a TrueType label then cuts it off, a bitmap-font
+    // label draws past its box.
+    [[nodiscard]] Size getTextSize() const { return textSize_; }
 
     void draw(Renderer& renderer, const DrawState& state) override;
     [[nodiscard]] const char* typeName() const override { return "Label"; }
@@ -78,6 +82,7 @@ private:
     RefPtr<Texture> rendered_;        // TrueType: the whole text
     std::vector<Quad> quads_;         // bitmap font: one per glyph
     int lines_ = 0;
+    Size textSize_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -9,6 +10,33 @@ Director* Director::getInstance() {
     // Never destroyed: nodes that outlive main still unregister through it.
     static Director* instance = new Director();
     return instance;
+}
+
+void Director::setFrameSize(const Size& size) {
+    if (size.width == frameSize_.width && size.height == frameSize_.height)
+        return;
+    frameSize_ = size;
+    if (scene_) {
+        // Layers fill the window (Layer::init); they keep doing so at the new size.
+        scene_->setContentSize(size);
+        for (Node* child : scene_->getChildren()) {
+            if (dynamic_cast<Layer*>(child))
+                child->setContentSize(size);
+        }
+    }
+    const auto hooks = frameSizeHooks_;
+    for (const auto& [id, hook] : hooks)
+        hook(size);
+}
+
+int Director::addFrameSizeHook(std::function<void(Size)> hook) {
+    const int id = nextHook_++;
+    frameSizeHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Director::removeFrameSizeHook(int id) {
+    std::erase_if(frameSizeHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 void Director::runWithScene(Scene* scene) {

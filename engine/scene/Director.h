@@ -34,8 +34,12 @@ class Director {
 public:
     static Director* getInstance();
 
-    // The window size in pixels; hosts set it before building anything.
-    void setFrameSize(const Size& size) { frameSize_ = size; }
+    // The window size in pixels; hosts set it before building anything. A new size later
+    // (the window resized) also resizes the running scene and its layers, then runs the
+    // frame-size hooks, so the game can lay its screen out again.
+    void setFrameSize(const Size& size);
+    int addFrameSizeHook(std::function<void(Size)> hook);
+    void removeFrameSizeHook(int id);
     [[nodiscard]] Size getFrameSize() const { return frameSize_; }
     [[nodiscard]] Size getWinSize() const { return frameSize_; }
 
@@ -99,6 +103,7 @@ private:
     std::vector<std::function<void()>> queue_;
 
     std::vector<std::pair<int, std::function<void()>>> purgeHooks_;
+    std::vector<std::pair<int, std::function<void(Size)>>> frameSizeHooks_;
     int nextHook_ = 1;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/Scheduler.h"
 
@@ -407,6 +408,9 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     if (!visible_)
         return;
     const DrawState state = childState(parentState);
+    const bool clipped = drawClip_.size.width > 0 && drawClip_.size.height > 0;
+    if (clipped)
+        renderer.pushClip(state.world.apply(drawClip_));
     const auto& children = getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
@@ -415,6 +419,8 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     draw(renderer, state);
     for (; i < children.size(); ++i)
         children[i]->visit(renderer, state);
+    if (clipped)
+        renderer.popClip();
 }
 
 }  // namespace engine

@@ -163,6 +163,10 @@ public:
     // Drawing: visit walks the subtree in draw order (negative z children, the node,
     // the rest); draw paints the node itself. Invisible nodes skip their whole subtree.
     virtual void visit(Renderer& renderer, const DrawState& parentState);
+    // What the node and its subtree draw is cut to this rectangle of the node's own space
+    // (e.g. a tray's pages to its frame while they slide); an empty rect clips nothing.
+    void setDrawClip(const Rect& rect) { drawClip_ = rect; }
+    [[nodiscard]] const Rect& getDrawClip() const { return drawClip_; }
     virtual void draw(Renderer& renderer, const DrawState& state) {}
     // The state this node would be drawn with: its world transform and displayed colour
     // and opacity, as inherited from its ancestors.
@@ -199,6 +203,7 @@ private:
     bool ignoreAnchor_ = false;
 
     bool visible_ = true;
+    Rect drawClip_;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::white();
     bool cascadeOpacity_ = false;

@@ -26,6 +26,8 @@
 #include "minigames/DaDiShuView.h"
 #include "minigames/JieShuiGuoView.h"
 #include "minigames/RongPingZiView.h"
+#include "scenes/dressup/DressUpView.h"
+#include "scenes/makeup/MakeUpView.h"
 #include "scenes/spa/MaskToolView.h"
 #include "scenes/spa/StepEndView.h"
 #include "screens/CollectionView.h"
@@ -50,6 +52,9 @@ constexpr int kZoomedCard = 6;
 // The first four balloons halfway up, the second four just setting off.
 constexpr float kStepEndSettleSeconds = 1.2f;
 constexpr float kCoinGameSettleSeconds = kCoinGamePlaySeconds + 1.5f;
+// A tray's category tapped once its pages have slid in; its list has come in after that.
+constexpr float kTraySettleSeconds = 1.0f;
+constexpr float kListSettleSeconds = kTraySettleSeconds + 1.5f;
 
 // The finger goes down and up on the node's middle, in the same frame.
 bool tapNode(const engine::Node* node) {
@@ -236,6 +241,30 @@ const std::vector<State>& states() {
              [] {
                  CollectionView* album = openAlbum();
                  return album && tapNode(findShown("card", album, kZoomedCard));
+             }},
+            // The girl's dress-up with her hair tapped in the tray: the tool raised and the
+            // hair list beside it.
+            {{"panel-dressup-list", kListSettleSeconds},
+             [] {
+                 goTo(CURRENTSCENE::DressUp);
+                 auto* screen = findView<DressUpView>();
+                 if (!screen)
+                     return false;
+                 screen->runAction(engine::Sequence::create({
+                     engine::DelayTime::create(kTraySettleSeconds),
+                     engine::CallFunc::create([] { tapNode(findShown("toufa")); }),
+                 }));
+                 return true;
+             }},
+            // The girl's make-up with the eye-colour list open.
+            {{"panel-makeup-list", kListSettleSeconds},
+             [] {
+                 goTo(CURRENTSCENE::MakeUp);
+                 auto* screen = findView<MakeUpView>();
+                 if (!screen)
+                     return false;
+                 screen->onAddList(MAKE_UP_LIST::YanJing);
+                 return true;
              }},
             // The settings button tapped on the map: the fanned-out panel.
             {{"panel-settings-open"},

@@ -124,6 +124,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return needs("a folder");
             o.galleryDir = v;
+        } else if (arg == "--gallery-dumps") {
+            o.galleryDumps = true;
         } else if (arg == "--record") {
             if (!value(v) || v.empty())
                 return needs("a file");
@@ -233,6 +235,8 @@ std::string usageText() {
            "                     same process, printing the memory in use after each\n"
            "  --gallery DIR      write one screenshot of every screen, dialog, panel and\n"
            "                     mini-game into DIR\n"
+           "  --gallery-dumps    with --gallery: each picture's scene dump (world boxes\n"
+           "                     and scales) beside it as NAME.dump\n"
            "  --seed N           seed the random numbers (lrand48) and the monkey\n"
            "  --data-dir DIR     keep progress in DIR (default: in memory only)\n"
            "\n"

@@ -27,6 +27,8 @@ struct HostOptions {
     std::optional<long long> monkeyEvents;
     // Headless: one screenshot of every screen, dialog, panel and mini-game into DIR.
     std::optional<std::filesystem::path> galleryDir;
+    // With the gallery: each picture's scene dump beside it, as NAME.dump.
+    bool galleryDumps = false;
     // Desktop: write what the player does as a play script.
     std::optional<std::filesystem::path> record;
     // Desktop: leave after this many seconds (tests, measurements).

@@ -14,7 +14,7 @@ constexpr float kStep = 1.0f / 60.0f;
 }  // namespace
 
 int writeGallery(const SessionOptions& options, const std::filesystem::path& dir, long seed,
-                 std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err, bool dumps) {
     std::vector<std::string> items;
     {
         Session first(options, makeGameLink());
@@ -46,7 +46,8 @@ int writeGallery(const SessionOptions& options, const std::filesystem::path& dir
         const long steps = std::lround(game.gallerySettleSeconds(item) * 60.0f);
         for (long i = 0; i < steps; ++i)
             session.step(kStep);
-        if (!session.writeShot(dir / (item + ".png"), error)) {
+        if (!session.writeShot(dir / (item + ".png"), error) ||
+            (dumps && !session.writeDump(dir / (item + ".dump"), error))) {
             err << "gallery: " << item << ": " << error << "\n";
             rc = 1;
         } else {

@@ -12,7 +12,9 @@ namespace lumo::host {
 struct SessionOptions;
 
 // 0 when every picture was written; 1 when one could not be (each failure is named on err).
-int writeGallery(const SessionOptions& options, const std::filesystem::path& dir, long seed, std::ostream& out,
-                 std::ostream& err);
+// With `dumps`, each picture's scene dump is written beside it as DIR/<name>.dump, for the
+// layout check.
+int writeGallery(const SessionOptions& options, const std::filesystem::path& dir, long seed,
+                 std::ostream& out, std::ostream& err, bool dumps = false);
 
 }  // namespace lumo::host

@@ -101,7 +101,7 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     if (o.galleryDir) {
         so.dataDir.reset();  // every picture starts from fresh progress
         const int rc = writeGallery(so, *o.galleryDir, static_cast<long>(o.seed.value_or(1)), out,
-                                    err);
+                                    err, o.galleryDumps);
         if (const std::string missed = assets.takeNew(); !missed.empty()) {
             err << "lumo-salon: the asset package is damaged: cannot read " << missed << "\n";
             return kExitFailed;

@@ -27,6 +27,7 @@ std::string str(std::string_view s) {
 }
 
 constexpr float kSpotReach = 50.f;   // side of the square the tweezers work in
+constexpr float kHairReach = 62.f;   // 18-unit stray hairs take a tip 80 units across
 constexpr float kDryerReach = 100.f;
 constexpr float kSliceDrop = 100.f;
 constexpr float kSnapFrame = 0.1f;
@@ -290,7 +291,7 @@ void MaskToolView::pluckHairs(engine::Touch* touch) {
         return;
     const engine::Vec2 p = tip(touch, 0.5f, 0.28f);
     for (engine::Node* hair : hairs->getChildren()) {
-        if (!getIsClickNodeRect(hair, p, kSpotReach))
+        if (!getIsClickNodeRect(hair, p, kHairReach))
             continue;
         hair->setVisible(false);
         onPlayEffect(str(a::kSnipSound));

@@ -30,6 +30,7 @@ std::string str(std::string_view s) {
 }
 
 constexpr int kBeardRadius = 50;
+constexpr float kBeardHitReach = 16.f;  // the 64-unit shave areas take a razor 80 units across
 
 }  // namespace
 
@@ -236,7 +237,7 @@ void PrinceMaskToolView::onPageTurned(int page) {
 
 void PrinceMaskToolView::markBeard(engine::Vec2 at) {
     forEachChild(layer(a::kBeardHitsNode), [&](engine::Node* area) {
-        if (area->getOpacity() == kSpaShown && getIsClickNode(area, at))
+        if (area->getOpacity() == kSpaShown && getIsClickNodeRect(area, at, kBeardHitReach))
             area->setOpacity(kSpaUsed);
     });
 }

@@ -27,6 +27,23 @@ TEST_F(ToolViewTest, ShadowsAndNoclickAreSkippedNotBlockers) {
     up(145, 105);
 }
 
+TEST_F(ToolViewTest, ANarrowToolTakesTouchesEightyUnitsAcross) {
+    FixtureTray* t = stage();
+    engine::Node* bottle = t->node("tool1/pingzi");
+    bottle->setScaleX(0.5f);  // drawn 40 units wide around x 100, as a lipstick
+    const struct {
+        float x;
+        bool picked;
+    } cases[] = {{100, true}, {135, true}, {65, true}, {145, false}, {55, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        down(c.x, 60);
+        EXPECT_EQ(t->getClickNode() == bottle, c.picked);
+        up(c.x, 60);
+        step(30);
+    }
+}
+
 struct LiftCase {
     engine::Size frame;
     bool vertical;

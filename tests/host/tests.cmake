@@ -69,10 +69,11 @@ add_test(NAME host.exit_codes
           -DWORK=${CMAKE_BINARY_DIR}/test-output/host.exit_codes
           -P ${CMAKE_CURRENT_LIST_DIR}/exit_codes.cmake)
 
-# The screen gallery at 384 x 512 against the reference pictures in tests/gallery/. A new
-# screen without a reference is reported and passes; a real difference fails, with a
-# difference picture beside it in test-output/host.gallery/. Refresh the references with
-#   build/default/host/lumo-salon --headless --gallery tests/gallery --size 384x512
+# The screen gallery at 384 x 512 and 360 x 780 against the reference pictures in
+# tests/gallery/<size>/. A new screen without a reference is reported and passes; a real
+# difference fails, with a difference picture beside it in test-output/host.gallery/<size>/.
+# Refresh the references with (for each of the two sizes)
+#   build/default/host/lumo-salon --headless --gallery tests/gallery/384x512 --size 384x512
 add_executable(host_gallery_compare ${CMAKE_CURRENT_LIST_DIR}/gallery_compare.cpp)
 target_link_libraries(host_gallery_compare PRIVATE engine)
 add_test(NAME host.gallery
@@ -81,7 +82,7 @@ add_test(NAME host.gallery
           -DREFERENCES=${PROJECT_SOURCE_DIR}/tests/gallery
           -DOUT=${CMAKE_BINARY_DIR}/test-output/host.gallery
           -P ${CMAKE_CURRENT_LIST_DIR}/gallery_check.cmake)
-set_tests_properties(host.gallery PROPERTIES TIMEOUT 120)
+set_tests_properties(host.gallery PROPERTIES TIMEOUT 180)
 
 # The monkey from every screen value, 2000 events each: a small window keeps each run to
 # seconds on CI's two cores (touches land in window pixels at any size). The long soaks
@@ -92,3 +93,21 @@ foreach(screen RANGE 1 11)
             --size 96x128)
   set_tests_properties(host.monkey_from_screen_${screen} PROPERTIES TIMEOUT 120)
 endforeach()
+
+# The layout check over the gallery at a small window of each phone and tablet shape (see
+# tests/layout/layout_check.cmake), and its fixtures, one per rule.
+if(TARGET lumo-layout-check)
+  add_test(NAME gallery.layout_check
+    COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+            -DCHECK=$<TARGET_FILE:lumo-layout-check>
+            -DRULES=${PROJECT_SOURCE_DIR}/tests/layout/rules.txt
+            "-DSIZES=384x512;360x640;360x780;360x800"
+            -DOUT=${CMAKE_BINARY_DIR}/test-output/gallery.layout_check
+            -P ${PROJECT_SOURCE_DIR}/tests/layout/layout_check.cmake)
+  set_tests_properties(gallery.layout_check PROPERTIES TIMEOUT 180)
+  add_test(NAME gallery.layout_check_fixtures
+    COMMAND ${CMAKE_COMMAND} -DCHECK=$<TARGET_FILE:lumo-layout-check>
+            -DFIXTURES=${PROJECT_SOURCE_DIR}/tests/layout/fixtures
+            -DOUT=${CMAKE_BINARY_DIR}/test-output/gallery.layout_check_fixtures
+            -P ${PROJECT_SOURCE_DIR}/tests/layout/layout_check_fixtures.cmake)
+endif()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/LumoEffectLayer.h"
 #include "app/LumoMainLayer.h"
 #include "app/LumoReaderManager.h"
@@ -9,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "minigames/MiniGameView.h"
 #include "state/MapManager.h"
+#include "state/TrophyManager.h"
 #include "support/GameTest.h"
 #include "support/Touches.h"
 
@@ -108,6 +112,35 @@ TEST_F(MapViewTest, StepsShowWhetherTheyAreReachedAndPaid) {
         EXPECT_EQ(step->getScale() < 0.95f, c.pulses);
         // The other steps are untouched.
         EXPECT_TRUE(child(view, "step", 4)->isVisible());
+    }
+}
+
+TEST_F(MapViewTest, FinishedStepsCarryAMarkAndTheFirstStepNotDonePulses) {
+    struct Case {
+        std::vector<int> won;
+        bool thirdPaid;
+        int pulsing;  // 0: none pulses gently
+    };
+    const Case cases[] = {
+        {{}, true, 1},
+        {{1, 2}, true, 3},
+        {{1, 2}, false, 0},  // an unpaid step keeps its own grey pulse only
+        {{1, 2, 3, 4, 5, 6, 7}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.won.size() << " won, pulsing " << c.pulsing);
+        for (TrophyRecord& t : TrophyManager::getInstance()->records())
+            t.open = std::find(c.won.begin(), c.won.end(), t.id) != c.won.end();
+        setStep(3, true, c.thirdPaid);
+        MapView* view = map();
+        for (int n = 1; n <= 7; ++n) {
+            engine::Node* step = child(view, "step", n);
+            const bool won = std::find(c.won.begin(), c.won.end(), n) != c.won.end();
+            EXPECT_EQ(step->getChildByName(MapView::kDoneMarkNode) != nullptr, won) << n;
+            EXPECT_EQ(step->getActionByTag(MapView::kNextStepPulseTag) != nullptr,
+                      n == c.pulsing)
+                << n;
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/render/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "host/common/SceneDump.h"
@@ -129,19 +132,47 @@ TEST_F(NodeQueryTest, ShownMeansTheNodeAndEveryAncestorAreVisible) {
 
 TEST_F(NodeQueryTest, DumpListsEveryNodeIndentedWithItsProperties) {
     step2->setOpacity(128);
-    const std::string dump = dumpScene(scene());
-    EXPECT_NE(dump.find("Scene \"\" tag=-1 pos=(0,0) size=768x1024 visible=1 opacity=255\n"),
+    const std::string dump = dumpScene(scene(), frame);
+    EXPECT_EQ(dump.rfind("window 768x1024\nScene \"\" tag=-1 pos=(0,0) size=768x1024 visible=1 "
+                         "opacity=255 world=(0,0,768x1024) scale=(1,1)\n",
+                         0),
+              0u)
+        << dump;
+    EXPECT_NE(dump.find("\n    Node \"step\" tag=1 pos=(10,10) size=20x20 visible=0 opacity=255 "),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("\n    Node \"step\" tag=1 pos=(10,10) size=20x20 visible=0 opacity=255\n"),
-              std::string::npos)
-        << dump;
-    EXPECT_NE(dump.find("\n    Node \"step\" tag=2 pos=(50,10) size=20x20 visible=1 opacity=128\n"
+    // Drawn box in window pixels from the top left, and the scale through the ancestors.
+    EXPECT_NE(dump.find("\n    Node \"step\" tag=2 pos=(50,10) size=20x20 visible=1 opacity=128 "
+                        "world=(200,864,40x40) scale=(2,2)\n"
                         "      Node \"icon\" tag=-1"),
               std::string::npos)
         << dump;
-    // One line per node.
-    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 9);
+    // The window line, then one line per node.
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 10);
+}
+
+TEST_F(NodeQueryTest, DumpShowsWhereALabelDrawsItsText) {
+    engine::Label* label = engine::Label::createWithSystemFont("Hello there", 20);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 10);
+    // A box narrower than the text, of the same parity so the centred text starts on a
+    // whole pixel.
+    const int box = 30 + static_cast<int>(label->getTextSize().width) % 2;
+    label->setDimensions(static_cast<float>(box), 0);
+    label->setAlignment(engine::TextHAlignment::Center);
+    other->addChild(label);
+    const engine::Size text = label->getTextSize();
+    ASSERT_GT(text.width, static_cast<float>(box));
+    const std::string dump = dumpScene(scene(), frame);
+    const size_t at = dump.find("Label ");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    // Centred text wider than its box starts left of the box.
+    char want[96];
+    std::snprintf(want, sizeof want, " text=(%.0f,", 10 + (static_cast<float>(box) - text.width) / 2);
+    EXPECT_NE(line.find(want), std::string::npos) << line << " wanted " << want;
+    EXPECT_NE(line.find("world=(10,"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_F(DressUpTest, AnIconDraggedOutOfTheListAndDroppedAnywherePutsTheItemOnFrom
         advance(0.6);
         LumoListIconView* item = icon(screen, 3);
         ASSERT_NE(item, nullptr);
-        const engine::Vec2 start = centreOf(item);
+        // Icon 3 is the first below the list's fold: the finger takes the top that shows.
+        const engine::Vec2 start = centreOf(item) + engine::Vec2(0, 78);
         fingers().touchBegan(start);
         fingers().touchMoved(start + engine::Vec2(-30, 0));
         fingers().touchMoved(start + engine::Vec2(-80, 0));
