@@ -10,7 +10,7 @@
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"

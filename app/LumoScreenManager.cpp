@@ -11,7 +11,7 @@
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
 #include "app/ShellAssets.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

@@ -4,7 +4,9 @@
 
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
+#include "economy/LockFlow.h"
 #include "economy/PrintScreenView.h"
+#include "economy/RewardVideoHooks.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
 #include "scenes/dressup/DressUpView.h"
@@ -50,6 +52,9 @@ void popup(engine::ViewName<Args...> name, Show show) {
 }  // namespace
 
 void installGameViews() {
+    // The layers below reach the badges, dialogs and video flows through these.
+    LockFlow::install();
+    installRewardVideoHooks();
     screen<LogoView>(CURRENTSCENE::Logo);
     view<LoadingView>(views::kLoadingView);
     screen<HomeView>(CURRENTSCENE::Home);
