@@ -1,9 +1,11 @@
-// The game's table of views: every screen by its value, and every view asked for by name.
-// This is the one file above all screen folders; a new screen, pop-up or panel adds one
-// line here and nothing else outside its own folder. See docs/screens.md.
+// The game's registration: every screen by its value, with all it brings (name, banner,
+// interstitial, music, bar), and every view asked for by name. This is the one file above
+// all screen folders; a new screen, pop-up or panel adds one line here and nothing else
+// outside its own folder. See docs/screens.md.
 
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
+#include "app/ShellAssets.h"
 #include "economy/LockFlow.h"
 #include "economy/PrintScreenView.h"
 #include "economy/RewardVideoHooks.h"
@@ -30,9 +32,34 @@ namespace lumo {
 
 namespace {
 
+// What a screen line may say besides its class, value and name (app/ScreenTable.h).
+constexpr Interstitial kNone = Interstitial::None;
+constexpr Interstitial kChartBoost = Interstitial::ChartBoost;
+constexpr Interstitial kAdMob = Interstitial::AdMob;
+constexpr BarButtons kWholeBar{};
+constexpr BarButtons kNoBar{false, true, true};
+constexpr BarButtons kNoNextNoMap{true, false, false};
+constexpr BarButtons kNoNext{true, false, true};
+
+struct Arrival {
+    bool banner = true;
+    Interstitial interstitial = kNone;
+    std::string_view music;  // first visit of a run; later visits show the interstitial
+    bool stars = false;
+};
+
 template <class View>
-void screen(CURRENTSCENE value) {
-    LumoScreenManager::getInstance()->setScreenFactory(value, [] { return View::create(); });
+void screen(CURRENTSCENE value, const char* name, Arrival arrival, BarButtons bar) {
+    ScreenDescriptor line;
+    line.value = static_cast<int>(value);
+    line.name = name;
+    line.banner = arrival.banner;
+    line.interstitial = arrival.interstitial;
+    line.music = std::string(arrival.music);
+    line.screenStar = arrival.stars;
+    line.bar = bar;
+    line.factory = [] { return View::create(); };
+    LumoScreenManager::getInstance()->addScreen(std::move(line));
 }
 
 // A view built by View::create with the name's arguments.
@@ -55,19 +82,26 @@ void installGameViews() {
     // The layers below reach the badges, dialogs and video flows through these.
     LockFlow::install();
     installRewardVideoHooks();
-    screen<LogoView>(CURRENTSCENE::Logo);
+    using S = CURRENTSCENE;
+    // class, value, name, {banner, interstitial, music, stars}, bar
+    screen<LogoView>(S::Logo, "logo", {.banner = false}, kNoBar);
+    screen<HomeView>(S::Home, "home",
+                     {.interstitial = kChartBoost, .music = assets::kBackgroundMusic, .stars = true},
+                     kNoBar);
+    screen<MapView>(S::Map, "map", {}, kNoNextNoMap);
+    screen<MaskView>(S::Mask, "girl-spa", {.interstitial = kChartBoost}, kWholeBar);
+    screen<MakeUpView>(S::MakeUp, "girl-makeup", {.interstitial = kAdMob}, kWholeBar);
+    screen<DressUpView>(S::DressUp, "girl-dressup", {.interstitial = kChartBoost}, kWholeBar);
+    screen<PrinceMaskView>(S::PrinceMask, "prince-spa", {.interstitial = kChartBoost}, kWholeBar);
+    screen<PrinceMakeUpView>(S::PrinceMakeUp, "prince-makeup", {.interstitial = kAdMob},
+                             kWholeBar);
+    screen<PrinceDressUpView>(S::PrinceDressUp, "prince-dressup", {.interstitial = kChartBoost},
+                              kWholeBar);
+    screen<ShowView>(S::Show, "show", {.interstitial = kChartBoost}, kNoNext);
+    screen<TrophyView>(S::Trophy, "trophies", {.interstitial = kChartBoost, .stars = true},
+                       kWholeBar);
     view<LoadingView>(views::kLoadingView);
-    screen<HomeView>(CURRENTSCENE::Home);
-    screen<MapView>(CURRENTSCENE::Map);
     view<SelectGameView>(views::kSelectGameView);
-    screen<MaskView>(CURRENTSCENE::Mask);
-    screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
-    screen<MakeUpView>(CURRENTSCENE::MakeUp);
-    screen<PrinceMakeUpView>(CURRENTSCENE::PrinceMakeUp);
-    screen<PrinceDressUpView>(CURRENTSCENE::PrinceDressUp);
-    screen<DressUpView>(CURRENTSCENE::DressUp);
-    screen<ShowView>(CURRENTSCENE::Show);
-    screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);
     popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);

@@ -1,7 +1,9 @@
 #include "host/common/HostOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "host/common/Paths.h"
@@ -34,6 +36,18 @@ std::optional<double> parseSeconds(const std::string& s) {
     return v;
 }
 
+// "1 to 11" for values without a gap, else "1, 2, 5".
+std::string describeScreens(const std::vector<int>& screens) {
+    std::vector<int> v = screens;
+    std::sort(v.begin(), v.end());
+    if (v.back() - v.front() + 1 == static_cast<int>(v.size()))
+        return std::to_string(v.front()) + " to " + std::to_string(v.back());
+    std::string out;
+    for (int s : v)
+        out += (out.empty() ? "" : ", ") + std::to_string(s);
+    return out;
+}
+
 }  // namespace
 
 std::optional<engine::Size> parseSize(const std::string& text) {
@@ -47,7 +61,7 @@ std::optional<engine::Size> parseSize(const std::string& text) {
     return engine::Size(static_cast<float>(*w), static_cast<float>(*h));
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vector<int>& screens) {
     ParsedOptions out;
     HostOptions& o = out.options;
     auto fail = [&](std::string message) {
@@ -79,6 +93,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--list-screens") {
+            o.listScreens = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--mute") {
@@ -144,9 +160,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(v))
                 return needs("a screen number");
             auto n = parseWhole(v);
-            if (!n || *n < kFirstScreen || *n > kLastScreen)
-                return fail("--screen: '" + v + "' is not a screen (" + std::to_string(kFirstScreen) +
-                            " to " + std::to_string(kLastScreen) + ")");
+            const bool known = screens.empty()
+                                   ? n && *n >= 1 && *n <= std::numeric_limits<int>::max()
+                                   : n && std::find(screens.begin(), screens.end(), *n) != screens.end();
+            if (!known && !screens.empty())
+                return fail("--screen: '" + v + "' is not a screen (" + describeScreens(screens) + ")");
+            if (!known)
+                return fail("--screen: '" + v + "' is not a screen");
             o.screen = static_cast<int>(*n);
         } else if (arg == "--threads") {
             if (!value(v))
@@ -158,7 +178,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option '" + args[i] + "'");
         }
-        if (inlineValue && (arg == "--help" || arg == "--version" || arg == "--headless" ||
+        if (inlineValue && (arg == "--help" || arg == "--version" || arg == "--list-screens" ||
+                            arg == "--headless" ||
                             arg == "--mute" || arg == "--frame-stats")) {
             return fail(arg + " takes no value");
         }
@@ -169,7 +190,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return fail("--script, --demo, --monkey and --gallery cannot be combined");
     if (jobs == 1)
         o.headless = true;
-    if (o.headless && jobs == 0 && !o.help && !o.version)
+    if (o.headless && jobs == 0 && !o.help && !o.version && !o.listScreens)
         return fail("--headless needs --script FILE, --demo DIR, --monkey N or --gallery DIR");
     if (o.repeat > 1 && !o.script)
         return fail("--repeat runs a play script again; it needs --script FILE");
@@ -239,6 +260,7 @@ std::string usageText() {
            "  --screen N         go straight to screen N after start-up (1 logo, 2 home,\n"
            "                     3 map, ... 11 trophies), in the window and headless\n"
            "  --threads N        composite frames on N threads (default 1)\n"
+           "  --list-screens     print the screen table (value and name, one a line) and exit\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

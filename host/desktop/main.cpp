@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/headless/HeadlessHost.h"
@@ -10,8 +11,13 @@
 int main(int argc, char** argv) {
     using namespace lumo::host;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    ParsedOptions parsed = parseOptions(args);
-    if (parsed.error.empty() && !parsed.options.help && !parsed.options.version)
+    const std::vector<ScreenEntry> screens = gameScreens();
+    std::vector<int> values;
+    for (const ScreenEntry& s : screens)
+        values.push_back(s.value);
+    ParsedOptions parsed = parseOptions(args, values);
+    if (parsed.error.empty() && !parsed.options.help && !parsed.options.version &&
+        !parsed.options.listScreens)
         parsed.error = checkPaths(parsed.options);
     if (!parsed.error.empty()) {
         std::cerr << "lumo-salon: " << parsed.error << "\n"
@@ -25,6 +31,11 @@ int main(int argc, char** argv) {
     }
     if (o.version) {
         std::cout << versionText();
+        return 0;
+    }
+    if (o.listScreens) {
+        for (const ScreenEntry& s : screens)
+            std::cout << s.value << " " << s.name << "\n";
         return 0;
     }
     if (o.headless)
