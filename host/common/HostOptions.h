@@ -1,5 +1,7 @@
 #pragma once
-// The command line of lumo-salon.
+// The command line of lumo-salon, read with CLI11. Every option is one line of the option
+// table in HostOptions.cpp (optionTable): its name, what its value is, and how it is read
+// into HostOptions; add a field here and a line to usageText() beside it.
 
 #include <filesystem>
 #include <optional>
