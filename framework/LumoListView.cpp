@@ -180,6 +180,7 @@ void LumoListView::onEnter() {
     if (engine::Node* ui = getUINode())
         listPosition_ = ui->getPosition();
     // Not the base view's enter: the list listens at its own priority and needs no tick.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onEnter();
 }
 
