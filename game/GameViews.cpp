@@ -3,6 +3,8 @@
 // all screen folders; a new screen, pop-up or panel adds one line here and nothing else
 // outside its own folder. See docs/screens.md.
 
+#include <string_view>
+
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
 #include "app/ShellAssets.h"
@@ -41,11 +43,13 @@ constexpr BarButtons kNoBar{false, true, true};
 constexpr BarButtons kNoNextNoMap{true, false, false};
 constexpr BarButtons kNoNext{true, false, true};
 
+// What arrives with a screen: {banner, interstitial, music, stars}. The music plays on the
+// first visit of a run; a screen with music shows its interstitial on the later visits.
 struct Arrival {
-    bool banner = true;
-    Interstitial interstitial = kNone;
-    std::string_view music;  // first visit of a run; later visits show the interstitial
-    bool stars = false;
+    bool banner;
+    Interstitial interstitial;
+    std::string_view music;
+    bool stars;
 };
 
 template <class View>
@@ -84,22 +88,23 @@ void installGameViews() {
     installRewardVideoHooks();
     using S = CURRENTSCENE;
     // class, value, name, {banner, interstitial, music, stars}, bar
-    screen<LogoView>(S::Logo, "logo", {.banner = false}, kNoBar);
-    screen<HomeView>(S::Home, "home",
-                     {.interstitial = kChartBoost, .music = assets::kBackgroundMusic, .stars = true},
-                     kNoBar);
-    screen<MapView>(S::Map, "map", {}, kNoNextNoMap);
-    screen<MaskView>(S::Mask, "girl-spa", {.interstitial = kChartBoost}, kWholeBar);
-    screen<MakeUpView>(S::MakeUp, "girl-makeup", {.interstitial = kAdMob}, kWholeBar);
-    screen<DressUpView>(S::DressUp, "girl-dressup", {.interstitial = kChartBoost}, kWholeBar);
-    screen<PrinceMaskView>(S::PrinceMask, "prince-spa", {.interstitial = kChartBoost}, kWholeBar);
-    screen<PrinceMakeUpView>(S::PrinceMakeUp, "prince-makeup", {.interstitial = kAdMob},
+    constexpr std::string_view kNoMusic;
+    constexpr std::string_view kHomeMusic = assets::kBackgroundMusic;
+    screen<LogoView>(S::Logo, "logo", {false, kNone, kNoMusic, false}, kNoBar);
+    screen<HomeView>(S::Home, "home", {true, kChartBoost, kHomeMusic, true}, kNoBar);
+    screen<MapView>(S::Map, "map", {true, kNone, kNoMusic, false}, kNoNextNoMap);
+    screen<MaskView>(S::Mask, "girl-spa", {true, kChartBoost, kNoMusic, false}, kWholeBar);
+    screen<MakeUpView>(S::MakeUp, "girl-makeup", {true, kAdMob, kNoMusic, false}, kWholeBar);
+    screen<DressUpView>(S::DressUp, "girl-dressup", {true, kChartBoost, kNoMusic, false},
+                        kWholeBar);
+    screen<PrinceMaskView>(S::PrinceMask, "prince-spa", {true, kChartBoost, kNoMusic, false},
+                           kWholeBar);
+    screen<PrinceMakeUpView>(S::PrinceMakeUp, "prince-makeup", {true, kAdMob, kNoMusic, false},
                              kWholeBar);
-    screen<PrinceDressUpView>(S::PrinceDressUp, "prince-dressup", {.interstitial = kChartBoost},
-                              kWholeBar);
-    screen<ShowView>(S::Show, "show", {.interstitial = kChartBoost}, kNoNext);
-    screen<TrophyView>(S::Trophy, "trophies", {.interstitial = kChartBoost, .stars = true},
-                       kWholeBar);
+    screen<PrinceDressUpView>(S::PrinceDressUp, "prince-dressup",
+                              {true, kChartBoost, kNoMusic, false}, kWholeBar);
+    screen<ShowView>(S::Show, "show", {true, kChartBoost, kNoMusic, false}, kNoNext);
+    screen<TrophyView>(S::Trophy, "trophies", {true, kChartBoost, kNoMusic, true}, kWholeBar);
     view<LoadingView>(views::kLoadingView);
     view<SelectGameView>(views::kSelectGameView);
     view<CollectionView>(views::kCollectionView);
