@@ -5,6 +5,8 @@
 # the value, in a small window (touches land in window pixels at any size), so each run
 # takes seconds on CI's two cores. CTest reads OUT when it runs (TEST_INCLUDE_FILES).
 
+# Listing is no leak check (under the asan preset the program still runs sanitized).
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND ${LUMO_SALON} --list-screens
   OUTPUT_VARIABLE listed RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
