@@ -2,7 +2,7 @@
 
 #include "app/LumoMain.h"
 #include "app/LumoScreenManager.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/bridge/MainThread.h"
 #include "engine/scene/Director.h"
 #include "state/LumoData.h"

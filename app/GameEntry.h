@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace lumo {
+#include "bridge/HostHelper.h"  // kHostHelperClass, for the hosts
 
-// The phone's Java helper class whose static methods the game calls (JNI class name), and
-// the Java package of ADRewardVideoManager ("org.lumo.salon").
-inline constexpr const char* kHostHelperClass = "org/lumo/salon/HostHelper";
+namespace lumo {
 
 // The application delegate: the engine's host calls these three at launch, when the app
 // goes to the background and when it comes back.

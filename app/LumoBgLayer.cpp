@@ -1,7 +1,7 @@
 #include "app/LumoBgLayer.h"
 
 #include "app/LayerSingleton.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/scene/Director.h"
 #include "state/LumoData.h"
 

@@ -10,7 +10,7 @@
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -256,10 +256,12 @@ void LumoButtonLayer::showSoundButton() {
 }
 
 void LumoButtonLayer::changeScene() {
-    const auto scene = static_cast<CURRENTSCENE>(LumoScreenManager::getInstance()->getCurrentScene());
-    setVisible(scene != CURRENTSCENE::Logo && scene != CURRENTSCENE::Home);
-    next_->setVisible(scene != CURRENTSCENE::Map && scene != CURRENTSCENE::Show);
-    map_->setVisible(scene != CURRENTSCENE::Map);
+    LumoScreenManager* screens = LumoScreenManager::getInstance();
+    const ScreenDescriptor* screen = screens->findScreen(screens->getCurrentScene());
+    const BarButtons show = screen ? screen->bar : BarButtons{};
+    setVisible(show.bar);
+    next_->setVisible(show.next);
+    map_->setVisible(show.map);
 }
 
 void LumoButtonLayer::onNextVisible(bool show) {

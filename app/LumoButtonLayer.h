@@ -35,8 +35,9 @@ public:
 
     // Builds the bar; called once by getInstance.
     virtual void onRun();
-    // Adapts the bar to LumoScreenManager's current screen: hidden on the logo and home
-    // screens; the next button hidden on the map and the show, the map button on the map.
+    // Adapts the bar to LumoScreenManager's current screen, as its line of the screen table
+    // says (hidden on the logo and home screens; the next button hidden on the map and the
+    // show, the map button on the map); all of it shows on a value the table does not have.
     void changeScene();
     // Shows or hides the next button; showing it sparkles and chimes.
     void onNextVisible(bool show);

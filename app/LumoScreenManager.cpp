@@ -1,6 +1,7 @@
 #include "app/LumoScreenManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/LumoBaseView.h"
 #include "app/GameViews.h"
@@ -10,14 +11,14 @@
 #include "app/LumoMainLayer.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
-#include "app/ShellAssets.h"
-#include "economy/LumoSDKManager.h"
+#include "app/ScreenArrival.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/scene/Director.h"
-#include "state/LumoData.h"
 #include "state/TrophyManager.h"
 
 namespace lumo {
@@ -25,10 +26,6 @@ namespace lumo {
 namespace {
 
 LumoScreenManager* gManager = nullptr;
-
-engine::Size frame() {
-    return engine::Director::getInstance()->getFrameSize();
-}
 
 // Empties the layers that hold the old screen: the main and background layers, and the UI
 // layer's panels too when asked.
@@ -41,15 +38,6 @@ void clearScreenLayers(bool panelsToo) {
         return;
     if (LumoUiLayer* ui = LumoUiLayer::getInstance())
         ui->removeAllChildren();
-}
-
-// The larger / smaller of the two ratios, x preferred only when strictly greater (big) or
-// strictly smaller (small).
-float bigOf(float x, float y) {
-    return x > y ? x : y;
-}
-float smallOf(float x, float y) {
-    return x > y ? y : x;
 }
 
 // The screen the main layer holds now, or null once the layer has been emptied.
@@ -82,63 +70,39 @@ void LumoScreenManager::resetInstance() {
     installGameViews();
 }
 
-float LumoScreenManager::getScreenBigScale() {
-    return bigOf(frame().width / 768.0f, frame().height / 1024.0f);
-}
-float LumoScreenManager::getScreenSmallScale() {
-    return smallOf(frame().width / 768.0f, frame().height / 1024.0f);
-}
-float LumoScreenManager::getScreenBigScale680_1024() {
-    return bigOf(frame().width / 680.0f, frame().height / 1024.0f);
-}
-float LumoScreenManager::getScreenSmallScale680_1024() {
-    return smallOf(frame().width / 680.0f, frame().height / 1024.0f);
-}
-float LumoScreenManager::getScreenFullScaleX() {
-    return frame().width / 768.0f;
-}
-float LumoScreenManager::getScreenFullScaleX680_1024() {
-    return frame().width / 680.0f;
-}
-float LumoScreenManager::getScreenFullScaleY() {
-    return frame().height * (1.0f / 1024.0f);
-}
-float LumoScreenManager::getScreenFullScaleY680_1024() {
-    return getScreenFullScaleY();
+void LumoScreenManager::addScreen(ScreenDescriptor screen) {
+    const int value = screen.value;
+    screens_[value] = std::move(screen);
 }
 
-float LumoScreenManager::getScreenNodeScaleX(const engine::Node* node) {
-    float s = 1;
-    for (const engine::Node* n = node; n; n = n->getParent())
-        s *= n->getScaleX();
-    return s;
+const ScreenDescriptor* LumoScreenManager::findScreen(int scene) const {
+    auto it = screens_.find(scene);
+    return it == screens_.end() ? nullptr : &it->second;
 }
 
-float LumoScreenManager::getScreenNodeScaleY(const engine::Node* node) {
-    float s = 1;
-    for (const engine::Node* n = node; n; n = n->getParent())
-        s *= n->getScaleY();
-    return s;
-}
-
-bool LumoScreenManager::getScreenNodeVisible(const engine::Node* node) {
-    if (!node)
-        return false;
-    const engine::Node* parent = node->getParent();
-    return !parent || parent->isVisibleOnStage();
-}
-
-bool LumoScreenManager::getOffsetMoveUp() {
-    const engine::Size f = frame();
-    return f.width > 0 && f.height / f.width >= 1.5f;
+std::vector<const ScreenDescriptor*> LumoScreenManager::screens() const {
+    std::vector<const ScreenDescriptor*> out;
+    for (const auto& [value, screen] : screens_)
+        out.push_back(&screen);
+    return out;
 }
 
 void LumoScreenManager::setScreenFactory(int scene, ScreenFactory factory) {
-    if (factory) {
-        screens_[scene] = std::move(factory);
-    } else {
-        screens_.erase(scene);
+    auto it = screens_.find(scene);
+    if (it != screens_.end()) {
+        it->second.factory = std::move(factory);
+    } else if (factory) {
+        ScreenDescriptor line;
+        line.value = scene;
+        line.name = "screen-" + std::to_string(scene);
+        line.factory = std::move(factory);
+        screens_[scene] = std::move(line);
     }
+}
+
+bool LumoScreenManager::hasScreen(int scene) const {
+    const ScreenDescriptor* line = findScreen(scene);
+    return line && line->factory;
 }
 
 void LumoScreenManager::changeScene(int scene, bool animated) {
@@ -195,62 +159,19 @@ void LumoScreenManager::changeScene(int scene, bool animated) {
     }));
 }
 
-void LumoScreenManager::arrive(int scene) {
-    LumoData* data = LumoData::getInstance();
-    LumoEffectLayer* effects = LumoEffectLayer::getInstance();
-    switch (static_cast<CURRENTSCENE>(scene)) {
-        case CURRENTSCENE::Home:
-            LumoSDKManager::showBanner();
-            if (!data->getFirstHome()) {
-                LumoSoundManager::getInstance()->onPlayBgSound(
-                    std::string(assets::kBackgroundMusic));
-            } else {
-                LumoSDKManager::showCBInterstial();
-            }
-            data->setFirstHome(true);
-            if (effects)
-                effects->setIsScreenStar(true);
-            break;
-        case CURRENTSCENE::Map:
-            LumoSDKManager::showBanner();
-            break;
-        case CURRENTSCENE::MakeUp:
-        case CURRENTSCENE::PrinceMakeUp:
-            LumoSDKManager::showBanner();
-            LumoSDKManager::showAmobInterstial();
-            break;
-        case CURRENTSCENE::Mask:
-        case CURRENTSCENE::DressUp:
-        case CURRENTSCENE::PrinceMask:
-        case CURRENTSCENE::PrinceDressUp:
-        case CURRENTSCENE::Show:
-            LumoSDKManager::showBanner();
-            LumoSDKManager::showCBInterstial();
-            break;
-        case CURRENTSCENE::Trophy:
-            if (effects)
-                effects->setIsScreenStar(true);
-            LumoSDKManager::showBanner();
-            LumoSDKManager::showCBInterstial();
-            break;
-        default:
-            break;
-    }
-}
-
 void LumoScreenManager::loadingCallBack() {
     if (LumoButtonLayer* bar = LumoButtonLayer::getInstance())
         bar->changeScene();
-    const int scene = current_;
-    if (scene < static_cast<int>(CURRENTSCENE::Logo) ||
-        scene > static_cast<int>(CURRENTSCENE::Trophy)) {
+    const ScreenDescriptor* screen = findScreen(current_);
+    if (!screen) {
+        engine::reportMissingAsset("the screen table", "screen " + std::to_string(current_),
+                                   "no screen has this value");
         return;
     }
-    arrive(scene);
-    auto it = screens_.find(scene);
-    if (it == screens_.end())
-        return;  // that screen is not part of the game yet
-    LumoBaseView* view = it->second();
+    arriveAt(*screen);
+    if (!screen->factory)
+        return;  // that screen is not part of the game now
+    LumoBaseView* view = screen->factory();
     if (LumoMainLayer* main = LumoMainLayer::getInstance())
         main->addUINode(view);
 }

@@ -5,16 +5,18 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
-namespace engine {
-class Node;
-}
+#include "app/LumoScreenScale.h"
+#include "app/ScreenTable.h"
 
 namespace lumo {
 
 class LumoBaseView;
 
-// The screens; the numbers are those the map and the buttons ask for.
+// The game's own screens by name, for the code that asks for them; the numbers are those
+// the map and the buttons ask for. What each value is (name, banner, ads, music, bar) is
+// its line of the screen table (ScreenDescriptor), which the game's registration fills.
 enum class CURRENTSCENE : int {
     None = 0,
     Logo = 1,
@@ -38,10 +40,10 @@ public:
     virtual void saveLeavingFace() = 0;
 };
 
-class LumoScreenManager {
+class LumoScreenManager : public LumoScreenScale {
 public:
     // Builds one screen: an autoreleased, initialised view, or null.
-    using ScreenFactory = std::function<LumoBaseView*()>;
+    using ScreenFactory = ScreenDescriptor::Factory;
 
     // Seconds of the animated change: the old screen goes after the first, the caches are
     // purged after the second, the new screen is built after the third.
@@ -54,27 +56,13 @@ public:
     // start over, registered with engine::resetProcessState.
     static void resetInstance();
 
-    // Scales from the design frame to the window (read the window size at every call).
-    static float getScreenBigScale();
-    static float getScreenSmallScale();
-    static float getScreenBigScale680_1024();
-    static float getScreenSmallScale680_1024();
-    static float getScreenFullScaleX();
-    static float getScreenFullScaleX680_1024();
-    static float getScreenFullScaleY();
-    static float getScreenFullScaleY680_1024();
-    // Total scale of a node on screen: the product of its own and its ancestors' scales.
-    static float getScreenNodeScaleX(const engine::Node* node);
-    static float getScreenNodeScaleY(const engine::Node* node);
-    // False if an ancestor is hidden; the node's own visibility is not looked at.
-    static bool getScreenNodeVisible(const engine::Node* node);
-    // A tall phone screen: height / width at least 1.5.
-    static bool getOffsetMoveUp();
+    // The scales from the design frame to the window are LumoScreenScale's, inherited.
 
     [[nodiscard]] int getCurrentScene() const { return current_; }
 
-    // Switches to `scene` (1 to 11), with the 1.6 s transition under the loading view when
-    // `animated`, or at once.
+    // Switches to `scene` (a value of the screen table), with the 1.6 s transition under the
+    // loading view when `animated`, or at once. A value the table does not have is an error:
+    // reported as a missing asset (logged; strict mode fails), and no screen is built.
     void changeScene(int scene, bool animated);
     void changeScene(CURRENTSCENE scene, bool animated) {
         changeScene(static_cast<int>(scene), animated);
@@ -87,22 +75,29 @@ public:
     // itself. Runs from the director's frame-size hook.
     void relayout();
 
-    // The screen classes, by value, filled by installGameViews (game/GameViews.cpp); a value
-    // without a factory builds nothing. An empty factory takes the value out. Tests may put
-    // stand-ins in.
+    // The screen table, filled by installGameViews (game/GameViews.cpp): one line per
+    // value. addScreen puts a line in (replacing one with the same value).
+    void addScreen(ScreenDescriptor screen);
+    // The line of `scene`, or null when the table has none.
+    [[nodiscard]] const ScreenDescriptor* findScreen(int scene) const;
+    // Every line, by value.
+    [[nodiscard]] std::vector<const ScreenDescriptor*> screens() const;
+
+    // Replaces the screen class of a value; tests put stand-ins in. An empty factory takes
+    // the screen out (its line stays, so its arrival calls are still made); a value the
+    // table does not have gets a line with the defaults.
     void setScreenFactory(int scene, ScreenFactory factory);
     void setScreenFactory(CURRENTSCENE scene, ScreenFactory factory) {
         setScreenFactory(static_cast<int>(scene), std::move(factory));
     }
     // Whether `scene` has a screen: buttons of screens not in the game yet open nothing.
-    [[nodiscard]] bool hasScreen(int scene) const { return screens_.count(scene) != 0; }
+    [[nodiscard]] bool hasScreen(int scene) const;
 
 private:
     LumoScreenManager();
-    void arrive(int scene);
 
     int current_ = 0;
-    std::map<int, ScreenFactory> screens_;
+    std::map<int, ScreenDescriptor> screens_;
 };
 
 }  // namespace lumo

@@ -1,7 +1,7 @@
 #include "app/LumoUiLayer.h"
 
 #include "app/LayerSingleton.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "state/LumoData.h"
 
 namespace lumo {

@@ -13,7 +13,7 @@
 namespace lumo {
 
 void openStepOrGate(engine::Node* screen, CURRENTSCENE scene, std::string_view particles,
-                    std::function<void()> openStep) {
+                    const std::function<void()>& openStep) {
     std::string cheer(particles);
     MiniStoreView* gate = MiniStoreView::createGate(
         static_cast<int>(scene), [screen, cheer, openStep] {

@@ -21,6 +21,6 @@ inline constexpr std::string_view kGateCheerSound = "lingling.mp3";
 // Runs `openStep` now when `scene` has no gate or its step is bought; else adds the gate to
 // `screen` (it runs `openStep` when paid, and the cheer of `particles` on `screen`).
 void openStepOrGate(engine::Node* screen, CURRENTSCENE scene, std::string_view particles,
-                    std::function<void()> openStep);
+                    const std::function<void()>& openStep);
 
 }  // namespace lumo

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "economy/LumoLockManager.h"
-#include "economy/LumoSDKManager.h"
+#include "locks/LumoLockManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "economy/StoreAssets.h"
 
 namespace lumo {

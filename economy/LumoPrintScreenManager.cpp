@@ -5,7 +5,7 @@
 #include "app/LumoBgLayer.h"
 #include "app/LumoMainLayer.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

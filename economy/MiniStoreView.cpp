@@ -6,7 +6,7 @@
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
 #include "economy/LumoCoinManager.h"
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "economy/StoreAssets.h"
 #include "economy/StoreDialogs.h"
 #include "engine/actions/CompositeActions.h"

@@ -73,6 +73,7 @@ void PrintScreenView::onEnter() {
         effects->setVisible(false);
     touches_.listen(this, kTouchPriority);
     // Not the base view's scene-graph listener: the panel is asked before everything.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onEnter();
 }
 
@@ -80,6 +81,7 @@ void PrintScreenView::onExit() {
     if (LumoEffectLayer* effects = LumoEffectLayer::getInstance())
         effects->setVisible(true);
     touches_.stop();
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onExit();
 }
 

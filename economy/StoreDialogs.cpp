@@ -24,11 +24,13 @@ namespace lumo {
 void LumoModalView::onEnter() {
     touches_.listen(this, kTouchPriority);
     // Not the base view's scene-graph listener: the dialog is asked before everything.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onEnter();
 }
 
 void LumoModalView::onExit() {
     touches_.stop();
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onExit();
 }
 

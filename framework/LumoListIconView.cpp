@@ -1,6 +1,6 @@
 #include "framework/LumoListIconView.h"
 
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "engine/scene/Sprite.h"
 
 namespace lumo {

@@ -4,8 +4,7 @@
 
 #include "app/LumoReaderManager.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LockView.h"
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -101,8 +100,7 @@ engine::TableViewCell* LumoListView::tableCellAtIndex(engine::TableView* table, 
         // The badge shows the way of opening that fits the video readiness of now, and goes
         // when the item was opened meanwhile.
         LumoLockManager::getInstance()->syncIconLock(icon);
-        if (auto* badge = dynamic_cast<LockView*>(icon->getChildByName(LockView::kBadgeName)))
-            badge->changeLockPng();
+        LumoLockManager::getInstance()->refreshBadge(icon);
     }
     return cell;
 }
@@ -182,6 +180,7 @@ void LumoListView::onEnter() {
     if (engine::Node* ui = getUINode())
         listPosition_ = ui->getPosition();
     // Not the base view's enter: the list listens at its own priority and needs no tick.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onEnter();
 }
 

@@ -1,6 +1,6 @@
 #include "framework/ToolLock.h"
 
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 
 namespace lumo {
 

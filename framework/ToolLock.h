@@ -1,6 +1,6 @@
 #pragma once
 // The tool trays' one question to the item locks: is this tray node locked, and what a
-// tap on a locked one does. The lock manager answers (economy/LumoLockManager).
+// tap on a locked one does. The lock manager answers (locks/LumoLockManager).
 
 namespace engine {
 class Node;

@@ -1,10 +1,16 @@
-// The game's table of views: every screen by its value, and every view asked for by name.
-// This is the one file above all screen folders; a new screen, pop-up or panel adds one
-// line here and nothing else outside its own folder. See docs/screens.md.
+// The game's registration: every screen by its value, with all it brings (name, banner,
+// interstitial, music, bar), and every view asked for by name. This is the one file above
+// all screen folders; a new screen, pop-up or panel adds one line here and nothing else
+// outside its own folder. See docs/screens.md.
+
+#include <string_view>
 
 #include "app/GameViews.h"
 #include "app/LumoScreenManager.h"
+#include "app/ShellAssets.h"
+#include "economy/LockFlow.h"
 #include "economy/PrintScreenView.h"
+#include "economy/RewardVideoHooks.h"
 #include "minigames/CoinGameView.h"
 #include "minigames/SelectGameView.h"
 #include "scenes/dressup/DressUpView.h"
@@ -28,9 +34,36 @@ namespace lumo {
 
 namespace {
 
+// What a screen line may say besides its class, value and name (app/ScreenTable.h).
+constexpr Interstitial kNone = Interstitial::None;
+constexpr Interstitial kChartBoost = Interstitial::ChartBoost;
+constexpr Interstitial kAdMob = Interstitial::AdMob;
+constexpr BarButtons kWholeBar{};
+constexpr BarButtons kNoBar{false, true, true};
+constexpr BarButtons kNoNextNoMap{true, false, false};
+constexpr BarButtons kNoNext{true, false, true};
+
+// What arrives with a screen: {banner, interstitial, music, stars}. The music plays on the
+// first visit of a run; a screen with music shows its interstitial on the later visits.
+struct Arrival {
+    bool banner;
+    Interstitial interstitial;
+    std::string_view music;
+    bool stars;
+};
+
 template <class View>
-void screen(CURRENTSCENE value) {
-    LumoScreenManager::getInstance()->setScreenFactory(value, [] { return View::create(); });
+void screen(CURRENTSCENE value, const char* name, Arrival arrival, BarButtons bar) {
+    ScreenDescriptor line;
+    line.value = static_cast<int>(value);
+    line.name = name;
+    line.banner = arrival.banner;
+    line.interstitial = arrival.interstitial;
+    line.music = std::string(arrival.music);
+    line.screenStar = arrival.stars;
+    line.bar = bar;
+    line.factory = [] { return View::create(); };
+    LumoScreenManager::getInstance()->addScreen(std::move(line));
 }
 
 // A view built by View::create with the name's arguments.
@@ -50,19 +83,30 @@ void popup(engine::ViewName<Args...> name, Show show) {
 }  // namespace
 
 void installGameViews() {
-    screen<LogoView>(CURRENTSCENE::Logo);
+    // The layers below reach the badges, dialogs and video flows through these.
+    LockFlow::install();
+    installRewardVideoHooks();
+    using S = CURRENTSCENE;
+    // class, value, name, {banner, interstitial, music, stars}, bar
+    constexpr std::string_view kNoMusic;
+    constexpr std::string_view kHomeMusic = assets::kBackgroundMusic;
+    screen<LogoView>(S::Logo, "logo", {false, kNone, kNoMusic, false}, kNoBar);
+    screen<HomeView>(S::Home, "home", {true, kChartBoost, kHomeMusic, true}, kNoBar);
+    screen<MapView>(S::Map, "map", {true, kNone, kNoMusic, false}, kNoNextNoMap);
+    screen<MaskView>(S::Mask, "girl-spa", {true, kChartBoost, kNoMusic, false}, kWholeBar);
+    screen<MakeUpView>(S::MakeUp, "girl-makeup", {true, kAdMob, kNoMusic, false}, kWholeBar);
+    screen<DressUpView>(S::DressUp, "girl-dressup", {true, kChartBoost, kNoMusic, false},
+                        kWholeBar);
+    screen<PrinceMaskView>(S::PrinceMask, "prince-spa", {true, kChartBoost, kNoMusic, false},
+                           kWholeBar);
+    screen<PrinceMakeUpView>(S::PrinceMakeUp, "prince-makeup", {true, kAdMob, kNoMusic, false},
+                             kWholeBar);
+    screen<PrinceDressUpView>(S::PrinceDressUp, "prince-dressup",
+                              {true, kChartBoost, kNoMusic, false}, kWholeBar);
+    screen<ShowView>(S::Show, "show", {true, kChartBoost, kNoMusic, false}, kNoNext);
+    screen<TrophyView>(S::Trophy, "trophies", {true, kChartBoost, kNoMusic, true}, kWholeBar);
     view<LoadingView>(views::kLoadingView);
-    screen<HomeView>(CURRENTSCENE::Home);
-    screen<MapView>(CURRENTSCENE::Map);
     view<SelectGameView>(views::kSelectGameView);
-    screen<MaskView>(CURRENTSCENE::Mask);
-    screen<PrinceMaskView>(CURRENTSCENE::PrinceMask);
-    screen<MakeUpView>(CURRENTSCENE::MakeUp);
-    screen<PrinceMakeUpView>(CURRENTSCENE::PrinceMakeUp);
-    screen<PrinceDressUpView>(CURRENTSCENE::PrinceDressUp);
-    screen<DressUpView>(CURRENTSCENE::DressUp);
-    screen<ShowView>(CURRENTSCENE::Show);
-    screen<TrophyView>(CURRENTSCENE::Trophy);
     view<CollectionView>(views::kCollectionView);
     view<PrintScreenView>(views::kPrintScreenView);
     popup<TrophyOpenView>(views::kTrophyOpenView, showOnEffectLayer);

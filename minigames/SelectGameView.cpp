@@ -5,7 +5,7 @@
 #include "app/LumoEffectManager.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "minigames/MiniGameViewAssets.h"
 
 namespace lumo {

@@ -8,7 +8,7 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"

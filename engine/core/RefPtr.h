@@ -23,6 +23,7 @@ public:
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
     ~RefPtr() { reset(); }
 
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): operator=(T*) retains first
     RefPtr& operator=(const RefPtr& o) { return *this = o.p_; }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) {

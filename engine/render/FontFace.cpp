@@ -149,7 +149,9 @@ std::u32string decodeUtf8(const std::string& text) {
             }
             cp = (cp << 6) | (s[i + k] & 0x3f);
         }
-        if (!ok || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+        // The shortest form only: an overlong one ("C0 80" for U+0000) is malformed.
+        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kSmallest[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
             out.push_back(0xfffd);
             ++i;
             continue;

@@ -48,7 +48,8 @@ private:
     std::string path_;
 };
 
-// Decodes UTF-8; malformed bytes become U+FFFD.
+// Decodes UTF-8 strictly; every byte of a malformed, overlong, surrogate or too large
+// sequence becomes U+FFFD.
 std::u32string decodeUtf8(const std::string& text);
 
 }  // namespace engine

@@ -18,15 +18,6 @@
 namespace lumo::host {
 namespace {
 
-// What each screen value shows, for the gallery's file names.
-const char* screenName(int value) {
-    static const char* const names[] = {"",           "logo",          "home",
-                                        "map",        "girl-spa",      "girl-makeup",
-                                        "girl-dressup", "prince-spa",  "prince-makeup",
-                                        "prince-dressup", "show",      "trophies"};
-    return value >= 1 && value <= 11 ? names[value] : "screen";
-}
-
 // Views taking a number are shown for the first three (the three mini-games, cards 1 to 3).
 constexpr int kGalleryNumbers = 3;
 constexpr int kGalleryZ = 1 << 20;
@@ -36,11 +27,11 @@ public:
     std::vector<std::string> galleryItems() override {
         std::vector<std::string> items;
         char buf[64];
-        for (int v = 1; v <= 11; ++v) {
-            if (!lumo::LumoScreenManager::getInstance()->hasScreen(v))
+        for (const ScreenEntry& s : gameScreens()) {
+            if (!lumo::LumoScreenManager::getInstance()->hasScreen(s.value))
                 continue;
-            std::snprintf(buf, sizeof buf, "screen-%02d-%s", v, screenName(v));
-            items.emplace_back(buf);
+            std::snprintf(buf, sizeof buf, "screen-%02d-", s.value);
+            items.push_back(buf + s.name);
         }
         for (const std::string& name : engine::ViewRegistry::names()) {
             if (engine::ViewRegistry::takes<>(name)) {
@@ -142,6 +133,12 @@ std::unique_ptr<GameLink> makeGameLink() {
 }
 bool hasGame() {
     return true;
+}
+std::vector<ScreenEntry> gameScreens() {
+    std::vector<ScreenEntry> out;
+    for (const lumo::ScreenDescriptor* s : lumo::LumoScreenManager::getInstance()->screens())
+        out.push_back({s->value, s->name});
+    return out;
 }
 
 }  // namespace lumo::host

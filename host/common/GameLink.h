@@ -61,6 +61,15 @@ public:
     virtual void shutdown() {}
 };
 
+// One line of the game's screen table: its value and name ("3 map").
+struct ScreenEntry {
+    int value = 0;
+    std::string name;
+};
+// The game's screen table, by value (empty without a game): what --list-screens prints and
+// --screen takes.
+[[nodiscard]] std::vector<ScreenEntry> gameScreens();
+
 // The game this binary was built with. When the build has no game library, an empty scene
 // stands in (every probe answers "no game state").
 std::unique_ptr<GameLink> makeGameLink();

@@ -1,7 +1,12 @@
 #include "host/common/HostOptions.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "host/common/Paths.h"
@@ -34,6 +39,18 @@ std::optional<double> parseSeconds(const std::string& s) {
     return v;
 }
 
+// "1 to 11" for values without a gap, else "1, 2, 5".
+std::string describeScreens(const std::vector<int>& screens) {
+    std::vector<int> v = screens;
+    std::sort(v.begin(), v.end());
+    if (v.back() - v.front() + 1 == static_cast<int>(v.size()))
+        return std::to_string(v.front()) + " to " + std::to_string(v.back());
+    std::string out;
+    for (int s : v)
+        out += (out.empty() ? "" : ", ") + std::to_string(s);
+    return out;
+}
+
 }  // namespace
 
 std::optional<engine::Size> parseSize(const std::string& text) {
@@ -47,131 +64,177 @@ std::optional<engine::Size> parseSize(const std::string& text) {
     return engine::Size(static_cast<float>(*w), static_cast<float>(*h));
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+namespace {
+
+// One option of the command line. A flag takes no value; any other option takes one (as
+// "--name VALUE" or "--name=VALUE"), and `set` reads it into the options: the empty string
+// when the value is good, else the message (without the program's name).
+struct OptionSpec {
+    std::string names;  // CLI11 form: "--help,-h"
+    const char* needs;  // what the value is, for "--size needs WIDTHxHEIGHT"; null: a flag
+    std::function<std::string(HostOptions&, const std::string& value)> set;
+};
+
+using Set = std::function<std::string(HostOptions&, const std::string&)>;
+
+// A folder or file option: any text but the empty one.
+Set path(std::optional<std::filesystem::path> HostOptions::*field, const char* flag,
+         const char* needs) {
+    return [=](HostOptions& o, const std::string& v) -> std::string {
+        if (v.empty())
+            return std::string(flag) + " needs " + needs;
+        o.*field = v;
+        return {};
+    };
+}
+
+// Every option of lumo-salon. A new one is a line here, a field of HostOptions and a line of
+// usageText(); what it means is checked after the loop in parseOptions when it combines with
+// others.
+std::vector<OptionSpec> optionTable(const std::vector<int>& screens) {
+    return {
+        {"--help,-h", nullptr, [](HostOptions& o, const std::string&) { o.help = true; return std::string(); }},
+        {"--version", nullptr, [](HostOptions& o, const std::string&) { o.version = true; return std::string(); }},
+        {"--list-screens", nullptr,
+         [](HostOptions& o, const std::string&) { o.listScreens = true; return std::string(); }},
+        {"--headless", nullptr, [](HostOptions& o, const std::string&) { o.headless = true; return std::string(); }},
+        {"--mute", nullptr, [](HostOptions& o, const std::string&) { o.mute = true; return std::string(); }},
+        {"--frame-stats", nullptr,
+         [](HostOptions& o, const std::string&) { o.frameStats = true; return std::string(); }},
+        {"--size", "WIDTHxHEIGHT",
+         [](HostOptions& o, const std::string& v) {
+             o.size = parseSize(v);
+             return o.size ? std::string()
+                           : "--size: '" + v + "' is not WIDTHxHEIGHT (16 to 16384 each)";
+         }},
+        {"--assets", "a folder", path(&HostOptions::assets, "--assets", "a folder")},
+        {"--data-dir", "a folder", path(&HostOptions::dataDir, "--data-dir", "a folder")},
+        {"--seed", "a number",
+         [](HostOptions& o, const std::string& v) {
+             o.seed = parseWhole(v);
+             return o.seed ? std::string() : "--seed: '" + v + "' is not a whole number";
+         }},
+        {"--script", "a file", path(&HostOptions::script, "--script", "a file")},
+        {"--demo", "a folder", path(&HostOptions::demoDir, "--demo", "a folder")},
+        {"--repeat", "a number of runs",
+         [](HostOptions& o, const std::string& v) {
+             auto n = parseWhole(v);
+             if (!n || *n < 1 || *n > 1000)
+                 return "--repeat: '" + v + "' is not 1 to 1000";
+             o.repeat = static_cast<int>(*n);
+             return std::string();
+         }},
+        {"--gallery", "a folder", path(&HostOptions::galleryDir, "--gallery", "a folder")},
+        {"--gallery-dumps", nullptr,
+         [](HostOptions& o, const std::string&) { o.galleryDumps = true; return std::string(); }},
+        {"--record", "a file", path(&HostOptions::record, "--record", "a file")},
+        {"--monkey", "a number of events",
+         [](HostOptions& o, const std::string& v) {
+             o.monkeyEvents = parseWhole(v);
+             if (!o.monkeyEvents || *o.monkeyEvents < 0)
+                 return "--monkey: '" + v + "' is not a number of events";
+             return std::string();
+         }},
+        {"--quit-after", "seconds",
+         [](HostOptions& o, const std::string& v) {
+             o.quitAfter = parseSeconds(v);
+             return o.quitAfter ? std::string() : "--quit-after: '" + v + "' is not a number of seconds";
+         }},
+        {"--screen", "a screen number",
+         [screens](HostOptions& o, const std::string& v) {
+             auto n = parseWhole(v);
+             const bool known =
+                 screens.empty()
+                     ? n && *n >= 1 && *n <= std::numeric_limits<int>::max()
+                     : n && std::find(screens.begin(), screens.end(), *n) != screens.end();
+             if (!known && !screens.empty())
+                 return "--screen: '" + v + "' is not a screen (" + describeScreens(screens) + ")";
+             if (!known)
+                 return "--screen: '" + v + "' is not a screen";
+             o.screen = static_cast<int>(*n);
+             return std::string();
+         }},
+        {"--threads", "a number",
+         [](HostOptions& o, const std::string& v) {
+             auto t = parseWhole(v);
+             if (!t || *t < 1 || *t > 64)
+                 return "--threads: '" + v + "' is not 1 to 64";
+             o.threads = static_cast<int>(*t);
+             return std::string();
+         }},
+    };
+}
+
+// "--help,-h" -> "--help".
+std::string firstName(const std::string& names) {
+    return names.substr(0, names.find(','));
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vector<int>& screens) {
     ParsedOptions out;
     HostOptions& o = out.options;
     auto fail = [&](std::string message) {
         out.error = std::move(message);
         return out;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0) {
-            if (const size_t eq = arg.find('='); eq != std::string::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        }
-        auto value = [&](std::string& into) -> bool {
-            if (inlineValue) {
-                into = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size())
-                return false;
-            into = args[++i];
-            return true;
-        };
-        std::string v;
-        auto needs = [&](const char* what) { return fail(arg + " needs " + what); };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--mute") {
-            o.mute = true;
-        } else if (arg == "--frame-stats") {
-            o.frameStats = true;
-        } else if (arg == "--size") {
-            if (!value(v))
-                return needs("WIDTHxHEIGHT");
-            o.size = parseSize(v);
-            if (!o.size)
-                return fail("--size: '" + v + "' is not WIDTHxHEIGHT (16 to 16384 each)");
-        } else if (arg == "--assets") {
-            if (!value(v) || v.empty())
-                return needs("a folder");
-            o.assets = v;
-        } else if (arg == "--data-dir") {
-            if (!value(v) || v.empty())
-                return needs("a folder");
-            o.dataDir = v;
-        } else if (arg == "--seed") {
-            if (!value(v))
-                return needs("a number");
-            o.seed = parseWhole(v);
-            if (!o.seed)
-                return fail("--seed: '" + v + "' is not a whole number");
-        } else if (arg == "--script") {
-            if (!value(v) || v.empty())
-                return needs("a file");
-            o.script = v;
-        } else if (arg == "--demo") {
-            if (!value(v) || v.empty())
-                return needs("a folder");
-            o.demoDir = v;
-        } else if (arg == "--repeat") {
-            if (!value(v))
-                return needs("a number of runs");
-            auto n = parseWhole(v);
-            if (!n || *n < 1 || *n > 1000)
-                return fail("--repeat: '" + v + "' is not 1 to 1000");
-            o.repeat = static_cast<int>(*n);
-        } else if (arg == "--gallery") {
-            if (!value(v) || v.empty())
-                return needs("a folder");
-            o.galleryDir = v;
-        } else if (arg == "--gallery-dumps") {
-            o.galleryDumps = true;
-        } else if (arg == "--record") {
-            if (!value(v) || v.empty())
-                return needs("a file");
-            o.record = v;
-        } else if (arg == "--monkey") {
-            if (!value(v))
-                return needs("a number of events");
-            o.monkeyEvents = parseWhole(v);
-            if (!o.monkeyEvents || *o.monkeyEvents < 0)
-                return fail("--monkey: '" + v + "' is not a number of events");
-        } else if (arg == "--quit-after") {
-            if (!value(v))
-                return needs("seconds");
-            o.quitAfter = parseSeconds(v);
-            if (!o.quitAfter)
-                return fail("--quit-after: '" + v + "' is not a number of seconds");
-        } else if (arg == "--screen") {
-            if (!value(v))
-                return needs("a screen number");
-            auto n = parseWhole(v);
-            if (!n || *n < kFirstScreen || *n > kLastScreen)
-                return fail("--screen: '" + v + "' is not a screen (" + std::to_string(kFirstScreen) +
-                            " to " + std::to_string(kLastScreen) + ")");
-            o.screen = static_cast<int>(*n);
-        } else if (arg == "--threads") {
-            if (!value(v))
-                return needs("a number");
-            auto t = parseWhole(v);
-            if (!t || *t < 1 || *t > 64)
-                return fail("--threads: '" + v + "' is not 1 to 64");
-            o.threads = static_cast<int>(*t);
-        } else {
-            return fail("unknown option '" + args[i] + "'");
-        }
-        if (inlineValue && (arg == "--help" || arg == "--version" || arg == "--headless" ||
-                            arg == "--mute" || arg == "--frame-stats")) {
-            return fail(arg + " takes no value");
+    const std::vector<OptionSpec> table = optionTable(screens);
+
+    // A flag written with a value ("--mute=yes") is refused before CLI11 reads it as one.
+    for (const std::string& arg : args) {
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || eq == std::string::npos)
+            continue;
+        for (const OptionSpec& spec : table) {
+            if (!spec.needs && firstName(spec.names) == arg.substr(0, eq))
+                return fail(arg.substr(0, eq) + " takes no value");
         }
     }
+
+    CLI::App app("lumo-salon");
+    app.set_help_flag();  // --help is one of ours: usageText() is the help
+    app.allow_extras();
+    std::vector<std::pair<const OptionSpec*, CLI::Option*>> given;
+    for (const OptionSpec& spec : table) {
+        CLI::Option* opt = spec.needs ? app.add_option(spec.names)
+                                            ->expected(1)
+                                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                                      : app.add_flag(spec.names);
+        given.emplace_back(&spec, opt);
+    }
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        // The one error CLI11 finds itself: an option at the end, or before another option,
+        // without its value ("--size: 1 required TEXT missing").
+        const std::string what = e.what();
+        const std::string name = what.substr(0, what.find(':'));
+        for (const OptionSpec& spec : table) {
+            if (spec.needs && firstName(spec.names) == name)
+                return fail(name + " needs " + spec.needs);
+        }
+        return fail(what);
+    }
+    if (!app.remaining().empty())
+        return fail("unknown option '" + app.remaining().front() + "'");
+    for (const auto& [spec, opt] : given) {
+        if (opt->count() == 0)
+            continue;
+        const std::string value = spec->needs ? opt->as<std::string>() : std::string();
+        if (std::string error = spec->set(o, value); !error.empty())
+            return fail(error);
+    }
+
     const int jobs = (o.script ? 1 : 0) + (o.demoDir ? 1 : 0) + (o.monkeyEvents ? 1 : 0) +
                      (o.galleryDir ? 1 : 0);
     if (jobs > 1)
         return fail("--script, --demo, --monkey and --gallery cannot be combined");
     if (jobs == 1)
         o.headless = true;
-    if (o.headless && jobs == 0 && !o.help && !o.version)
+    if (o.headless && jobs == 0 && !o.help && !o.version && !o.listScreens)
         return fail("--headless needs --script FILE, --demo DIR, --monkey N or --gallery DIR");
     if (o.repeat > 1 && !o.script)
         return fail("--repeat runs a play script again; it needs --script FILE");
@@ -243,6 +306,7 @@ std::string usageText() {
            "  --screen N         go straight to screen N after start-up (1 logo, 2 home,\n"
            "                     3 map, ... 11 trophies), in the window and headless\n"
            "  --threads N        composite frames on N threads (default 1)\n"
+           "  --list-screens     print the screen table (value and name, one a line) and exit\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -1,5 +1,7 @@
 #pragma once
-// The command line of lumo-salon.
+// The command line of lumo-salon, read with CLI11. Every option is one line of the option
+// table in HostOptions.cpp (optionTable): its name, what its value is, and how it is read
+// into HostOptions; add a field here and a line to usageText() beside it.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +15,7 @@ namespace lumo::host {
 struct HostOptions {
     bool help = false;
     bool version = false;
+    bool listScreens = false;  // print the game's screen table and exit
     bool headless = false;  // also implied by --script, --demo, --monkey and --gallery
     std::optional<engine::Size> size;
     std::optional<std::filesystem::path> assets;
@@ -45,7 +48,10 @@ struct ParsedOptions {
     std::string error;  // empty when the command line was good
 };
 
-ParsedOptions parseOptions(const std::vector<std::string>& args);
+// `screens`: the values of the game's screen table, which --screen must name; empty, any
+// whole number from 1 passes here and the game reports a value it does not have.
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           const std::vector<int>& screens = {});
 
 // The paths of a parsed command line checked against the disk before anything runs: a
 // script that is a folder, an asset folder that is missing, empty or not a package, a data
@@ -58,10 +64,6 @@ std::optional<engine::Size> parseSize(const std::string& text);
 
 std::string usageText();
 std::string versionText();
-
-// The screen values --screen takes (those of the game's screen table).
-inline constexpr int kFirstScreen = 1;
-inline constexpr int kLastScreen = 11;
 
 inline constexpr engine::Size kDesktopSize{576, 768};
 inline constexpr engine::Size kHeadlessSize{768, 1024};

@@ -30,5 +30,8 @@ std::unique_ptr<GameLink> makeGameLink() {
 bool hasGame() {
     return false;
 }
+std::vector<ScreenEntry> gameScreens() {
+    return {};
+}
 
 }  // namespace lumo::host

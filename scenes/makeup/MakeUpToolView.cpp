@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "engine/scene/Sprite.h"
 #include "paint/LumoDrawManager.h"
 #include "scenes/makeup/MakeUpAssets.h"

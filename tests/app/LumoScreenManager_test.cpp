@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "app/GameViews.h"
 #include "app/LumoBaseView.h"
@@ -22,6 +24,7 @@
 #include "state/MapManager.h"
 #include "state/PopupViews.h"
 #include "state/TrophyManager.h"
+#include "support/AssetMisses.h"
 #include "support/GameTest.h"
 #include "support/Touches.h"
 #include "engine/ui/MenuItem.h"
@@ -338,14 +341,51 @@ TEST_F(ScreenManagerTest, TrophyScreenIsNeverHeldBackByThePopup) {
 TEST_F(ScreenManagerTest, ValuesWithoutAScreenBuildNothing) {
     launch();
     manager()->setScreenFactory(4, nullptr);  // a step whose screen is taken out
+    testing_support::ExpectAssetMisses misses;
     for (int s : {0, 4, 12, -3}) {
         manager()->changeScene(s, false);
         EXPECT_EQ(LumoMainLayer::getInstance()->getChildrenCount(), 0u) << s;
     }
+    // A value the table does not have is an error, not a quiet empty screen; a screen
+    // taken out of a line the table has is not.
+    for (const char* value : {"screen 0", "screen 12", "screen -3"})
+        EXPECT_TRUE(misses.saw("the screen table", value)) << value;
+    EXPECT_FALSE(misses.saw("the screen table", "screen 4"));
     // Unknown values make no arrival call.
     bridge_->clearCalls();
     manager()->changeScene(12, false);
     EXPECT_EQ(hostCalls(), (Strings{"hideAdmobJNI"}));
+}
+
+TEST_F(ScreenManagerTest, TheTableNamesEveryScreenOnceAndTheBarFollowsIt) {
+    // One line per value, 1 to 11, each with its own name; the bar reads its line.
+    std::vector<int> values;
+    std::set<std::string> names;
+    for (const ScreenDescriptor* s : manager()->screens()) {
+        values.push_back(s->value);
+        names.insert(s->name);
+    }
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(names.size(), values.size());
+    standIns();
+    launch();
+    ScreenDescriptor added;
+    added.value = 12;
+    added.name = "added";
+    added.banner = false;
+    added.bar = {true, false, true};
+    int built = 0, saved = 0;
+    added.factory = [&] { return StandInScreen::create(&built, &saved); };
+    manager()->addScreen(added);
+    bridge_->clearCalls();
+    manager()->changeScene(12, false);
+    EXPECT_EQ(hostCalls(), (Strings{"hideAdmobJNI"}));
+    EXPECT_EQ(LumoMainLayer::getInstance()->getChildrenCount(), 1u);
+    EXPECT_TRUE(LumoButtonLayer::getInstance()->isVisible());
+    added.bar.bar = false;
+    manager()->addScreen(added);
+    manager()->changeScene(12, false);
+    EXPECT_FALSE(LumoButtonLayer::getInstance()->isVisible());
 }
 
 TEST_F(ScreenManagerTest, FailedScreenLeavesTheMainLayerEmpty) {

@@ -1,6 +1,6 @@
 # Generates a sample of the package twice into two fresh folders and compares every file
 # byte for byte. The sample covers each kind of asset: pictures, a bitmap font, a particle,
-# skeletons with atlases, sounds (MP3 through lame) and layouts.
+# skeletons with atlases, sounds (MP3 through libsndfile) and layouts.
 set(sample mainbtn_home head3 logo.png fonts/num particle/xiaoxing dragonbone/renwu
            dragonbone/beijing3 sound/click_btn sound/lingling ditu.csb)
 set(only)

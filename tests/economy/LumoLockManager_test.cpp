@@ -1,10 +1,10 @@
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 
 #include <gtest/gtest.h>
 
 #include "economy/LockView.h"
 #include "framework/ToolLock.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "app/GameViews.h"
 #include "app/LumoMain.h"
 #include "app/LumoSoundManager.h"

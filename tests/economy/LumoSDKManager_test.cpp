@@ -1,4 +1,4 @@
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "app/LumoMainLayer.h"
 #include "app/LumoUiLayer.h"
 #include "economy/LumoPrintScreenManager.h"
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"

@@ -84,15 +84,25 @@ add_test(NAME host.gallery
           -P ${CMAKE_CURRENT_LIST_DIR}/gallery_check.cmake)
 set_tests_properties(host.gallery PROPERTIES TIMEOUT 180)
 
-# The monkey from every screen value, 2000 events each: a small window keeps each run to
-# seconds on CI's two cores (touches land in window pixels at any size). The long soaks
-# (200000 events from launch, 20000 under asan) run by hand; see the README.
-foreach(screen RANGE 1 11)
-  add_test(NAME host.monkey_from_screen_${screen}
-    COMMAND lumo-salon --headless --screen ${screen} --monkey 2000 --seed ${screen}
-            --size 96x128)
-  set_tests_properties(host.monkey_from_screen_${screen} PROPERTIES TIMEOUT 120)
-endforeach()
+# The monkey from every screen of the game's table, 2000 events each (host.monkey_from_screen_N,
+# written by screen_tests.cmake from `lumo-salon --list-screens` whenever lumo-salon is
+# built, and read by CTest when it runs). The long soaks (200000 events from launch, 20000
+# under asan) run by hand; see the README.
+set(lumo_screen_tests ${CMAKE_CURRENT_BINARY_DIR}/host_screen_tests.cmake)
+add_custom_command(OUTPUT ${lumo_screen_tests}
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon> -DOUT=${lumo_screen_tests}
+          -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/screen_tests.cmake
+  DEPENDS lumo-salon ${CMAKE_CURRENT_LIST_DIR}/screen_tests.cmake
+  COMMENT "CTest's per-screen tests from lumo-salon --list-screens")
+add_custom_target(host_screen_tests ALL DEPENDS ${lumo_screen_tests})
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/host_screen_tests_include.cmake
+  "if(EXISTS [=[${lumo_screen_tests}]=])\n"
+  "  include([=[${lumo_screen_tests}]=])\n"
+  "else()\n"
+  "  add_test(host.monkey_from_screen_NOT_BUILT host_screen_tests_NOT_BUILT)\n"
+  "endif()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/host_screen_tests_include.cmake)
 
 # The layout check over the gallery at a small window of each phone and tablet shape (see
 # tests/layout/layout_check.cmake), and its fixtures, one per rule.

@@ -9,7 +9,7 @@ if(NOT ROOT OR NOT TABLE)
 endif()
 
 # Folders of the project: a quoted include that starts with one of these is a project header.
-set(project_folders host screens minigames economy scenes framework paint state app engine
+set(project_folders host game screens minigames scenes economy framework app locks bridge paint state engine
   tools tests bench fuzz)
 
 # A pattern of the table ("SDL*", "*Assets.h", "engine/") as a regular expression anchored at

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameEntry.h"
+#include "app/GameViews.h"
 #include "app/LumoMain.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -60,6 +61,8 @@ protected:
         engine::Settings::install(std::move(store));
         engine::FileUtils::getInstance().reset();
         engine::FileUtils::getInstance().setAssetRoot(std::string(LUMO_BINARY_DIR) + "/package");
+        // The game's registration, as launching does: lock badges and video flows included.
+        lumo::installGameViews();
     }
 
     void TearDown() override {

@@ -1,10 +1,10 @@
 // Sounds: synthesised from oscillators and envelopes (no samples), mixed in double precision,
-// written as 16-bit mono WAV and encoded to MP3 by the `lame` program with fixed options, so
-// the same recipe always gives the same bytes.
+// quantised to 16 bits and encoded to constant-bit-rate mono MP3 through libsndfile (its
+// MPEG layer III writer, LAME inside) with fixed options, so the same recipe always gives
+// the same bytes.
 //
 // Times are seconds, frequencies hertz, gains linear (1 = full scale before the mix limit).
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "tools/assetgen/Writers.h"
-
-extern char** environ;
 
 namespace assetgen {
 
@@ -169,52 +167,41 @@ void addTrack(const json& track, double beat, std::vector<Voice>& voices, double
     end = std::max(end, t);
 }
 
-void writeWav(const fs::path& path, const std::vector<double>& samples, int rate) {
-    std::string out;
-    auto u32 = [&](uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            out += static_cast<char>((v >> (8 * k)) & 0xff);
-    };
-    auto u16 = [&](uint16_t v) {
-        out += static_cast<char>(v & 0xff);
-        out += static_cast<char>(v >> 8);
-    };
-    uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-    out += "RIFF";
-    u32(36 + data);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(data);
-    for (double s : samples) {
-        long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767);
-        u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
-    }
-    std::ofstream f(path, std::ios::binary);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!f)
-        throw std::runtime_error("cannot write " + path.string());
+// The samples as 16-bit integers, as a WAV file would hold them.
+std::vector<short> quantise(const std::vector<double>& samples) {
+    std::vector<short> out;
+    out.reserve(samples.size());
+    for (double s : samples)
+        out.push_back(static_cast<short>(std::lround(std::clamp(s, -1.0, 1.0) * 32767)));
+    return out;
 }
 
-// Runs a program with an argument list (no shell involved) and waits for it.
-void run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + args[0] + " (is it installed?)");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args[0] + " failed");
+// Encodes mono samples as an MP3 file at a constant bit rate.
+void writeMp3(const fs::path& path, const std::vector<double>& samples, int rate, int kbps) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr) +
+                                 " (does this libsndfile write MP3?)");
+    // libsndfile sets a constant bit rate from a compression level between 0 (the highest
+    // rate of the MPEG version, 320 kbit/s at 32 kHz and above) and 1 (the lowest, 32).
+    const bool mpeg1 = rate >= 32000;
+    const double hi = mpeg1 ? 320 : 160;
+    const double lo = mpeg1 ? 32 : 8;
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    double level = std::clamp((hi - kbps) / (hi - lo), 0.0, 1.0);
+    // (The bit rate mode answers 0 when it took the mode; the level answers SF_TRUE.)
+    sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    const bool set = sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) == SF_TRUE;
+    const std::vector<short> pcm = quantise(samples);
+    const auto frames = static_cast<sf_count_t>(pcm.size());
+    const bool wrote = set && sf_write_short(f, pcm.data(), frames) == frames;
+    const bool closed = sf_close(f) == 0;
+    if (!wrote || !closed)
+        throw std::runtime_error("cannot encode " + path.string());
 }
 
 }  // namespace
@@ -256,22 +243,15 @@ void writeSound(const json& item, Package& package, const fs::path& tempDir) {
     for (char& c : base)
         if (c == '/')
             c = '_';
-    fs::path wav = tempDir / (base + "." + std::to_string(getpid()) + ".wav");
     fs::path mp3 = tempDir / (base + "." + std::to_string(getpid()) + ".mp3");
-    writeWav(wav, mix, rate);
     try {
-        // Constant bit rate, mono, no replay-gain analysis: the output depends only on the
-        // samples. lame writes no ID3 tag unless asked to.
-        run({"lame", "--quiet", "--noreplaygain", "-m", "m", "--cbr", "-b",
-             std::to_string(item.value("kbps", 64)), wav.string(), mp3.string()});
+        writeMp3(mp3, mix, rate, item.value("kbps", 64));
         package.copyFile(file, mp3);
     } catch (...) {
         std::error_code ec;
-        fs::remove(wav, ec);
         fs::remove(mp3, ec);
         throw;
     }
-    fs::remove(wav);
     fs::remove(mp3);
 }
 

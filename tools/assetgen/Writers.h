@@ -17,7 +17,8 @@ void writePicture(const nlohmann::json& item, Package& package);
 void writeParticle(const nlohmann::json& item, Package& package);
 void writeFont(const nlohmann::json& item, Package& package);
 void writeSkeleton(const nlohmann::json& item, Package& package);
-// Synthesises the sound and encodes it with lame; `tempDir` holds the intermediate WAV.
+// Synthesises the sound and encodes it as MP3 (libsndfile); `tempDir` holds the file
+// until it goes into the package.
 void writeSound(const nlohmann::json& item, Package& package, const std::filesystem::path& tempDir);
 
 }  // namespace assetgen

@@ -6,7 +6,7 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoUiLayer.h"
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "economy/MiniStoreView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"

@@ -11,8 +11,11 @@
 namespace lumo::host {
 namespace {
 
+// The values of the game's screen table, as lumo-salon passes them.
+const std::vector<int> kScreens = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
 ParsedOptions parse(std::vector<std::string> args) {
-    return parseOptions(args);
+    return parseOptions(args, kScreens);
 }
 
 TEST(HostOptions, DefaultsOpenAWindow) {
@@ -66,11 +69,26 @@ TEST(HostOptions, BadCommandLinesAreExplained) {
         {{"--screen", "12"}, "not a screen (1 to 11)"},
         {{"--screen", "map"}, "not a screen"},
         {{"--screen"}, "needs a screen number"},
+        {{"--list-screens=all"}, "takes no value"},
     };
     for (const auto& c : cases) {
-        const auto p = parseOptions(c.args);
+        const auto p = parse(c.args);
         EXPECT_NE(p.error.find(c.says), std::string::npos) << c.args[0] << " -> " << p.error;
     }
+}
+
+TEST(HostOptions, ScreenNumbersComeFromTheGamesTable) {
+    // A table with a gap names its values; a value it has passes whatever its number.
+    const std::vector<int> table = {1, 2, 5, 40};
+    EXPECT_NE(parseOptions({"--screen", "3"}, table).error.find("not a screen (1, 2, 5, 40)"),
+              std::string::npos);
+    EXPECT_EQ(parseOptions({"--screen", "40"}, table).options.screen, 40);
+    // Without a table the game itself reports a value it does not have.
+    EXPECT_EQ(parseOptions({"--screen", "12"}).options.screen, 12);
+    EXPECT_NE(parseOptions({"--screen", "0"}).error, "");
+    // --list-screens runs nothing else, so it needs no way of running with --headless.
+    EXPECT_EQ(parse({"--headless", "--list-screens"}).error, "");
+    EXPECT_TRUE(parse({"--list-screens"}).options.listScreens);
 }
 
 TEST(HostOptions, SizesAreWidthByHeight) {

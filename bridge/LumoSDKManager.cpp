@@ -1,9 +1,8 @@
-#include "economy/LumoSDKManager.h"
+#include "bridge/LumoSDKManager.h"
 
-#include "app/GameEntry.h"
-#include "app/LumoSoundManager.h"
-#include "economy/LumoLockManager.h"
-#include "economy/MiniStoreView.h"
+#include <utility>
+
+#include "bridge/HostHelper.h"
 #include "engine/bridge/Bridge.h"
 #include "state/LumoData.h"
 
@@ -13,7 +12,22 @@ namespace {
 void callHost(const char* method) {
     engine::Bridge::get().callVoid(kHostHelperClass, method);
 }
+
+// Put in once and kept for the run: they reach singletons that are never destroyed.
+LumoSDKManager::RewardVideoHooks& hooks() {
+    static auto* h = new LumoSDKManager::RewardVideoHooks();  // never destroyed
+    return *h;
+}
+
+void run(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
 }  // namespace
+
+void LumoSDKManager::setRewardVideoHooks(RewardVideoHooks h) {
+    hooks() = std::move(h);
+}
 
 void LumoSDKManager::showBanner() {
     LumoData::getInstance()->setBannerVisible(true);
@@ -33,7 +47,7 @@ void LumoSDKManager::showAmobInterstial() {
 }
 
 bool LumoSDKManager::showRewardVideo() {
-    LumoSoundManager::getInstance()->onStopBgSoundAD();
+    run(hooks().pauseMusic);
     LumoData::getInstance()->setRewardVideoSuccess(false);
     return engine::Bridge::get().callVoid(kHostHelperClass, "showRewardVideoJNI");
 }
@@ -73,14 +87,12 @@ bool LumoSDKManager::isRewardVideoLoader() {
 
 void LumoSDKManager::onRewardVideoSuccess() {
     LumoData::getInstance()->setRewardVideoSuccess(true);
-    LumoLockManager::getInstance()->changeLockIcon();
+    run(hooks().videoReady);
 }
 
 void LumoSDKManager::onRewardVideoClose() {
-    LumoSoundManager::getInstance()->onPlayBgSoundAD();
-    LumoLockManager::getInstance()->onRewardVideoClose();
-    if (auto* store = dynamic_cast<MiniStoreView*>(LumoData::getInstance()->getRewardVideoStepView()))
-        store->onRewardVideoCloseCallBack();
+    run(hooks().resumeMusic);
+    run(hooks().videoClosed);
 }
 
 }  // namespace lumo

@@ -4,6 +4,7 @@
 // method without arguments on the host helper class (kHostHelperClass), called through the
 // engine's host bridge; a method the host does not have is skipped silently.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,18 @@ namespace lumo {
 
 class LumoSDKManager {
 public:
+    // What the game does around a rewarded video, put in by the layers above the bridge (the
+    // game's registration, game/GameViews.cpp): the music pauses for the ad and comes back
+    // after it; a video ready refreshes the lock badges; a closed one opens the pending
+    // item and counts toward the store's gate. An empty hook does nothing.
+    struct RewardVideoHooks {
+        std::function<void()> pauseMusic;
+        std::function<void()> resumeMusic;
+        std::function<void()> videoReady;
+        std::function<void()> videoClosed;
+    };
+    static void setRewardVideoHooks(RewardVideoHooks hooks);
+
     static void showBanner();          // "showAdmobJNI"; banner visible := true first
     static void hideBanner();          // "hideAdmobJNI"; banner visible := false first
     static void showCBInterstial();    // "showChartBoostJNI"

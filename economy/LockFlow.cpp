@@ -1,70 +1,27 @@
-#include "economy/LumoLockManager.h"
+#include "economy/LockFlow.h"
 
 #include <algorithm>
 
 #include "app/LumoEffectLayer.h"
 #include "app/LumoSoundManager.h"
 #include "app/LumoUiLayer.h"
+#include "bridge/LumoSDKManager.h"
 #include "economy/LockView.h"
-#include "economy/LumoSDKManager.h"
 #include "economy/StoreAssets.h"
 #include "economy/StoreDialogs.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/core/ProcessState.h"
-#include "engine/storage/Settings.h"
 #include "framework/LumoListIconView.h"
 #include "state/LumoData.h"
-#include "state/LumoLocalManager.h"
-#include "state/StoredKeys.h"
 
 namespace lumo {
 
 namespace {
 
-// The families and the last locked number of each: 2, 4, ... up to it are locked.
-struct Family {
-    const char* name;
-    int last;
-};
-constexpr Family kFamilies[] = {
-    {"saihong", 12},
-    {"kouhong", 12},
-    {"icon_prince_toufa", 6},
-    {"icon_prince_toushi", 6},
-    {"icon_prince_shouchi", 6},
-    {"icon_jiemao1", 6},
-    {"icon_jiemao2", 6},
-    {"icon_jiemao3", 6},
-    {"icon_jiemao4", 6},
-    {"icon_meimao1", 6},
-    {"icon_meimao2", 6},
-    {"icon_meimao3", 6},
-    {"icon_meimao4", 6},
-    {"icon_prince_jiemao1", 6},
-    {"icon_prince_jiemao2", 6},
-    {"icon_prince_jiemao3", 6},
-    {"icon_prince_jiemao4", 6},
-    {"icon_prince_meimao1", 6},
-    {"icon_prince_meimao2", 6},
-    {"icon_prince_meimao3", 6},
-    {"icon_prince_meimao4", 6},
-    {"icon_qunzi", 8},
-    {"icon_weiba", 8},
-    {"icon_prince_yifu", 8},
-    {"icon_prince_weiba", 8},
-    {"icon_erhuan", 10},
-    {"icon_xianglian", 10},
-    {"icon_toushi", 10},
-    {"icon_toufa", 10},
-    {"icon_shouchi", 10},
-    {"icon_lianyiqun", 12},
-    {"icon_yanjing", 12},
-    {"icon_prince_yanjing", 12},
-    {"icon_yanying", 12},
-    {"icon_yanxian", 12},
-};
+LumoLockManager* locks() {
+    return LumoLockManager::getInstance();
+}
 
 LOCK_TYPE itemOf(const LumoListIconView* icon) {
     return {icon->getIconName(), icon->getIconNum()};
@@ -85,68 +42,44 @@ void addBadge(engine::Node* item, float y) {
 
 }  // namespace
 
-LumoLockManager* LumoLockManager::getInstance() {
-    static LumoLockManager* instance =  // never destroyed
-        engine::withReset("LumoLockManager", new LumoLockManager(), &LumoLockManager::reset);
-    if (!instance->built_) {
-        instance->built_ = true;
-        instance->onInitLock();
-    }
+LockFlow* LockFlow::getInstance() {
+    static LockFlow* instance = new LockFlow();  // never destroyed; reset by the lock manager
     return instance;
 }
 
-void LumoLockManager::reset() {
-    built_ = false;
-    locks_.clear();
-    badges_.clear();
-    clearPending();
+void LockFlow::install() {
+    LumoLockManager::setFlow(getInstance());
 }
 
-void LumoLockManager::onInitLock() {
-    const engine::SettingsStore& store = engine::Settings::get();
-    for (const Family& f : kFamilies) {
-        for (int i = 2; i <= f.last; i += 2) {
-            if (!store.getBool(keys::lockOpen(f.name, i)))
-                locks_.push_back({f.name, i});
-        }
-    }
-}
-
-void LumoLockManager::addIconLock(LumoListIconView* icon) {
-    if (!icon || !isLocked(itemOf(icon)))
+void LockFlow::addIconLock(LumoListIconView* icon) {
+    if (!icon || !locks()->isLocked(itemOf(icon)))
         return;
     icon->setIsLock(true);
-    addBadge(icon, kIconBadgeY);
+    addBadge(icon, LumoLockManager::kIconBadgeY);
 }
 
-void LumoLockManager::addNodeLock(engine::Node* node) {
-    if (!node || !getNodeIsLock(node) || node->getChildByName(LockView::kBadgeName))
+void LockFlow::addNodeLock(engine::Node* node) {
+    if (!node || !locks()->getNodeIsLock(node) || node->getChildByName(LockView::kBadgeName))
         return;
-    addBadge(node, kNodeBadgeY);
+    addBadge(node, LumoLockManager::kNodeBadgeY);
 }
 
-bool LumoLockManager::getNodeIsLock(const engine::Node* node) const {
-    return node && isLocked(itemOf(node));
-}
 
-void LumoLockManager::onClickIconLock(LumoListIconView* icon) {
-    if (icon && !isLocked(itemOf(icon))) {
+void LockFlow::onClickIconLock(LumoListIconView* icon) {
+    if (icon && !locks()->isLocked(itemOf(icon))) {
         removeIconLock(icon);  // opened already, through another copy of it
         return;
     }
     onOpenFlow(icon, true);
 }
 
-void LumoLockManager::syncIconLock(LumoListIconView* icon) {
-    if (icon && icon->getIsLock() && !isLocked(itemOf(icon)))
+void LockFlow::syncIconLock(LumoListIconView* icon) {
+    if (icon && icon->getIsLock() && !locks()->isLocked(itemOf(icon)))
         removeIconLock(icon);
 }
 
-bool LumoLockManager::isLocked(const LOCK_TYPE& item) const {
-    return std::find(locks_.begin(), locks_.end(), item) != locks_.end();
-}
 
-void LumoLockManager::openCopiesOnStage(const LOCK_TYPE& item, const engine::Node* except) {
+void LockFlow::openCopiesOnStage(const LOCK_TYPE& item, const engine::Node* except) {
     const std::vector<LockView*> now = badges_;
     for (LockView* badge : now) {
         engine::Node* owner = badge->getParent();
@@ -161,11 +94,11 @@ void LumoLockManager::openCopiesOnStage(const LOCK_TYPE& item, const engine::Nod
     }
 }
 
-void LumoLockManager::onClickNodeLock(engine::Node* node) {
+void LockFlow::onClickNodeLock(engine::Node* node) {
     onOpenFlow(node, false);
 }
 
-void LumoLockManager::onOpenFlow(engine::Node* target, bool isIcon) {
+void LockFlow::onOpenFlow(engine::Node* target, bool isIcon) {
     LumoUiLayer* ui = LumoUiLayer::getInstance();
     if (LumoSDKManager::isRewardVideoLoader()) {
         if (auto* loading = VideoLoadingView::create()) {
@@ -193,13 +126,13 @@ void LumoLockManager::onOpenFlow(engine::Node* target, bool isIcon) {
         BuyView* buy = BuyView::create();
         if (!buy)
             return;
-        buy->addCoinNum(kPrice);
+        buy->addCoinNum(LumoLockManager::kPrice);
         // Held by item and node: the dialog may outlive the screen the item was on.
         const LOCK_TYPE item = isIcon ? itemOf(static_cast<LumoListIconView*>(target))
                                       : itemOf(target);
         engine::RefPtr<engine::Node> node(target);
         buy->setPurchaseAction([this, item, node, isIcon] {
-            storeOpened(item);
+            locks()->storeOpened(item);
             openCopiesOnStage(item, node.get());
             showOpened(node.get(), isIcon, node->isRunning());
             LumoData::getInstance()->setOpenLock(nullptr);
@@ -211,15 +144,8 @@ void LumoLockManager::onOpenFlow(engine::Node* target, bool isIcon) {
         ui->addChild(fail);
 }
 
-void LumoLockManager::storeOpened(const LOCK_TYPE& item) {
-    locks_.erase(std::remove(locks_.begin(), locks_.end(), item), locks_.end());
-    engine::SettingsStore& store = engine::Settings::get();
-    engine::SettingsBatch batch(store);
-    store.setBool(keys::lockOpen(item.name, item.index), true);
-    LumoLocalManager::getInstance()->onWriteLocal();
-}
 
-void LumoLockManager::showOpened(engine::Node* target, bool isIcon, bool effects) {
+void LockFlow::showOpened(engine::Node* target, bool isIcon, bool effects) {
     if (!target)
         return;
     if (isIcon)
@@ -231,35 +157,26 @@ void LumoLockManager::showOpened(engine::Node* target, bool isIcon, bool effects
     LumoSoundManager::getInstance()->onPlayEffect(std::string(assets::kUnlockSound));
 }
 
-void LumoLockManager::removeIconLock(LumoListIconView* icon) {
+void LockFlow::removeIconLock(LumoListIconView* icon) {
     if (!icon)
         return;
-    auto it = std::find(locks_.begin(), locks_.end(), itemOf(icon));
-    if (it != locks_.end())
-        locks_.erase(it);
+    locks()->removeFirst(itemOf(icon));
     icon->setIsLock(false);
     icon->removeChildByName(LockView::kBadgeName, true);
 }
 
-void LumoLockManager::removeNodeLock(engine::Node* node) {
+void LockFlow::removeNodeLock(engine::Node* node) {
     if (!node)
         return;
-    const LOCK_TYPE item = itemOf(node);
-    for (auto it = locks_.begin(); it != locks_.end();) {
-        if (*it == item) {
-            it = locks_.erase(it);
-            node->removeChildByName(LockView::kBadgeName, true);
-        } else {
-            ++it;
-        }
-    }
+    if (locks()->removeAll(itemOf(node)))
+        node->removeChildByName(LockView::kBadgeName, true);
 }
 
-void LumoLockManager::changeLockIcon() {
+void LockFlow::changeLockIcon() {
     if (badges_.empty())
         return;
     badges_.front()->runAction(engine::Sequence::create({
-        engine::DelayTime::create(kUnlockDelay),
+        engine::DelayTime::create(LumoLockManager::kUnlockDelay),
         engine::CallFunc::create([this] {
             const std::vector<LockView*> now = badges_;
             for (LockView* b : now)
@@ -268,7 +185,7 @@ void LumoLockManager::changeLockIcon() {
     }));
 }
 
-void LumoLockManager::onRewardVideoClose() {
+void LockFlow::onRewardVideoClose() {
     if (LumoUiLayer* ui = LumoUiLayer::getInstance())
         ui->removeChildByName(assets::kVideoLoadingName, true);
     if (pending_.name.empty()) {
@@ -280,7 +197,7 @@ void LumoLockManager::onRewardVideoClose() {
     engine::RefPtr<engine::Node> node = pendingNode_;
     const bool isIcon = pendingIsIcon_;
     clearPending();
-    storeOpened(item);
+    locks()->storeOpened(item);
     openCopiesOnStage(item, node.get());
     LumoData::getInstance()->setOpenLock(nullptr);
     if (!node)
@@ -294,7 +211,7 @@ void LumoLockManager::onRewardVideoClose() {
         return;
     }
     node->runAction(engine::Sequence::create({
-        engine::DelayTime::create(kUnlockDelay),
+        engine::DelayTime::create(LumoLockManager::kUnlockDelay),
         engine::CallFunc::create([this, raw = node.get(), isIcon] {
             showOpened(raw, isIcon, true);
             changeLockIcon();
@@ -302,20 +219,32 @@ void LumoLockManager::onRewardVideoClose() {
     }));
 }
 
-void LumoLockManager::registerBadge(LockView* badge) {
+void LockFlow::registerBadge(LockView* badge) {
     badges_.push_back(badge);
 }
 
-void LumoLockManager::unregisterBadge(LockView* badge) {
+void LockFlow::unregisterBadge(LockView* badge) {
     auto it = std::find(badges_.begin(), badges_.end(), badge);
     if (it != badges_.end())
         badges_.erase(it);
 }
 
-void LumoLockManager::clearPending() {
+void LockFlow::clearPending() {
     pending_ = {};
     pendingNode_.reset();
     pendingIsIcon_ = false;
+}
+
+void LockFlow::refreshBadge(engine::Node* item) {
+    if (!item)
+        return;
+    if (auto* badge = dynamic_cast<LockView*>(item->getChildByName(LockView::kBadgeName)))
+        badge->changeLockPng();
+}
+
+void LockFlow::reset() {
+    badges_.clear();
+    clearPending();
 }
 
 }  // namespace lumo

@@ -1,9 +1,11 @@
 #pragma once
 // The locked items: every second item of each make-up and dress-up family, and every
-// second blusher and lipstick tool. The manager owns the lock list, badges icons and tool
-// nodes, answers whether a node is locked, runs the opening flow (a rewarded video when the
-// host has one ready, else the 10-coin purchase dialog) and refreshes the badges when a
-// video becomes ready. Main thread only.
+// second blusher and lipstick tool. The manager owns the lock list and answers whether a
+// node is locked. The badges on icons and tool nodes, the opening flow (a rewarded video
+// when the host has one ready, else the 10-coin purchase dialog) and the badges' refresh
+// when a video becomes ready live above, in economy/LockFlow: the manager hands those calls
+// to the LumoLockFlow the game's registration puts in (none: they do nothing). Main
+// thread only.
 //
 // An opened item stays open: its stored key "lock_<name>_<index>_open" is written true in
 // the same settings batch as the coins it cost, and the lock list built at start leaves out
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefPtr.h"
 
 namespace engine {
 class Node;
@@ -22,6 +23,7 @@ namespace lumo {
 
 class LockView;
 class LumoListIconView;
+class LumoLockFlow;
 
 // One locked item. A list icon matches by its icon name and number; a tool node by its
 // node name and tag.
@@ -41,9 +43,21 @@ public:
 
     // The manager; its lock list is built at the first call after a start.
     static LumoLockManager* getInstance();
+    // The badges and flows (economy/LockFlow); kept for the run.
+    static void setFlow(LumoLockFlow* flow);
 
     // Appends the built-in table, leaving out the items stored as opened.
     void onInitLock();
+
+    // The lock list itself.
+    [[nodiscard]] bool isLocked(const LOCK_TYPE& item) const;
+    // Opens the item for good: off the list, its key stored (inside the caller's batch).
+    void storeOpened(const LOCK_TYPE& item);
+    // Takes the first entry / every entry that matches off the list; false when none did.
+    bool removeFirst(const LOCK_TYPE& item);
+    bool removeAll(const LOCK_TYPE& item);
+
+    // What follows is handed to the flow.
 
     // Marks the icon locked and badges it when the table has its name and number.
     void addIconLock(LumoListIconView* icon);
@@ -73,35 +87,45 @@ public:
     // Badges on stage (LockView enter / exit).
     void registerBadge(LockView* badge);
     void unregisterBadge(LockView* badge);
+    // The badge on `item`, if any, shows the picture that fits the video readiness.
+    void refreshBadge(engine::Node* item);
 
     [[nodiscard]] const std::vector<LOCK_TYPE>& getLocks() const { return locks_; }
-    [[nodiscard]] const std::vector<LockView*>& getBadges() const { return badges_; }
+    [[nodiscard]] const std::vector<LockView*>& getBadges() const;
     // The item a playing rewarded video will open; empty name when none.
-    [[nodiscard]] const LOCK_TYPE& getPendingLock() const { return pending_; }
+    [[nodiscard]] const LOCK_TYPE& getPendingLock() const;
 
-    // Back to a fresh launch: the list is built again at the next getInstance().
+    // Back to a fresh launch: the list is built again at the next getInstance(), the flow
+    // forgets its badges and pending item.
     void reset();
 
 private:
     LumoLockManager() = default;
-    void onOpenFlow(engine::Node* target, bool isIcon);
-    // Opens the item for good: off the list, its key stored (inside the caller's batch).
-    void storeOpened(const LOCK_TYPE& item);
-    // The badge, flag, sparkle and chime of an item just opened.
-    void showOpened(engine::Node* target, bool isIcon, bool effects);
-    // Every other badged copy of the item on stage shows it open.
-    void openCopiesOnStage(const LOCK_TYPE& item, const engine::Node* except);
-    [[nodiscard]] bool isLocked(const LOCK_TYPE& item) const;
-    void clearPending();
 
     bool built_ = false;
     std::vector<LOCK_TYPE> locks_;
-    std::vector<LockView*> badges_;  // not owned; each badge removes itself on exit
-    // The item a video plays for: kept by name and number, so a screen change during the
-    // video cannot lose the unlock; the node is held so it is never used once freed.
-    LOCK_TYPE pending_;
-    engine::RefPtr<engine::Node> pendingNode_;
-    bool pendingIsIcon_ = false;
+};
+
+// The badges, dialogs and opening flows of the locked items, as the lock manager reaches
+// them (economy/LockFlow is the one there is).
+class LumoLockFlow {
+public:
+    virtual ~LumoLockFlow() = default;
+    virtual void addIconLock(LumoListIconView* icon) = 0;
+    virtual void addNodeLock(engine::Node* node) = 0;
+    virtual void onClickIconLock(LumoListIconView* icon) = 0;
+    virtual void onClickNodeLock(engine::Node* node) = 0;
+    virtual void syncIconLock(LumoListIconView* icon) = 0;
+    virtual void removeIconLock(LumoListIconView* icon) = 0;
+    virtual void removeNodeLock(engine::Node* node) = 0;
+    virtual void changeLockIcon() = 0;
+    virtual void onRewardVideoClose() = 0;
+    virtual void registerBadge(LockView* badge) = 0;
+    virtual void unregisterBadge(LockView* badge) = 0;
+    virtual void refreshBadge(engine::Node* item) = 0;
+    [[nodiscard]] virtual const std::vector<LockView*>& getBadges() const = 0;
+    [[nodiscard]] virtual const LOCK_TYPE& getPendingLock() const = 0;
+    virtual void reset() = 0;
 };
 
 }  // namespace lumo
