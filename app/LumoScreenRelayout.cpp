@@ -65,7 +65,7 @@ void LumoScreenManager::relayout() {
         ui->removeAllChildren();
     auto it = screens_.find(scene);
     if (it != screens_.end()) {
-        if (LumoBaseView* view = it->second()) {
+        if (LumoBaseView* view = it->second.factory ? it->second.factory() : nullptr) {
             if (LumoMainLayer* main = LumoMainLayer::getInstance())
                 main->addUINode(view);
         }

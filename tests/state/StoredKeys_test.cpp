@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "economy/LumoLockManager.h"
+#include "locks/LumoLockManager.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/Settings.h"
 #include "state/LumoLocalManager.h"
