@@ -73,7 +73,7 @@ bool Session::launch(std::string& error) {
         std::error_code ec;
         fs::create_directories(*options_.dataDir, ec);
         if (!store->open(options_.dataDir->string())) {
-            engine::logWarn(kTag, "cannot open the progress file in " + options_.dataDir->string() +
+            engine::logWarn(kTag, "cannot open the progress file in " + shownPath(*options_.dataDir) +
                                       "; progress of this run will not be kept");
         }
         store_ = store.get();

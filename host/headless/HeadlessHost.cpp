@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/core/Log.h"
+#include "host/common/FileOutput.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
 #include "host/common/Paths.h"
@@ -43,12 +44,15 @@ std::string memoryReport() {
 }  // namespace
 
 int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
+    // A file-size limit fails the write that meets it (its line, its picture), not the run.
+    ignoreFileSizeSignal();
     if (o.seed)
         ::srand48(static_cast<long>(*o.seed));
 
-    RunFolder folder;
+    const fs::path temp = tempDir();
+    RunFolder folder(temp);
     if (folder.path().empty()) {
-        err << "lumo-salon: cannot make a temporary folder\n";
+        err << "lumo-salon: cannot make a temporary folder in " << shownPath(temp) << "\n";
         return kExitFailed;
     }
 
