@@ -39,6 +39,19 @@ struct Line {
     }
 };
 
+// Digits only, as the tools write counts ("1e9" or "-1" is damage, not a number).
+bool wholeNumber(std::string_view v, size_t& out) {
+    if (v.empty() || v.size() > 9)
+        return false;
+    out = 0;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+        out = out * 10 + static_cast<size_t>(c - '0');
+    }
+    return true;
+}
+
 Line splitLine(std::string_view s) {
     Line line;
     size_t i = 0;
@@ -89,6 +102,8 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
     BMFontData font;
     bool sawCommon = false;
     int pages = 0;
+    bool declaredGlyphs = false;
+    size_t declared = 0, charLines = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -112,6 +127,16 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                 error = "bad common line";
                 return std::nullopt;
             }
+            // The page size the tool wrote: absent in hand-made files, never 0 or absurd.
+            for (const char* key : {"scaleW", "scaleH"}) {
+                if (!line.get(key))
+                    continue;
+                const int v = line.integer(key, -1);
+                if (v <= 0 || v > kMaxSize) {
+                    error = std::string("bad common line: ") + key + " " + std::string(*line.get(key));
+                    return std::nullopt;
+                }
+            }
             font.pageFiles.assign(static_cast<size_t>(pages), "");
         } else if (line.tag == "page") {
             const int id = line.integer("id", -1);
@@ -121,7 +146,17 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                 return std::nullopt;
             }
             font.pageFiles[static_cast<size_t>(id)] = std::string(*file);
+        } else if (line.tag == "chars") {
+            // How many char lines follow; a file cut short or with damaged lines has fewer.
+            if (auto v = line.get("count")) {
+                if (declaredGlyphs || !wholeNumber(*v, declared) || declared > kMaxGlyphs) {
+                    error = "bad chars line: count " + std::string(*v);
+                    return std::nullopt;
+                }
+                declaredGlyphs = true;
+            }
         } else if (line.tag == "char") {
+            ++charLines;
             if (!sawCommon) {
                 error = "char line before the common line";
                 return std::nullopt;
@@ -159,6 +194,11 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
     }
     if (!sawCommon) {
         error = "no common line";
+        return std::nullopt;
+    }
+    if (declaredGlyphs && charLines != declared) {
+        error = "the chars line says " + std::to_string(declared) + " glyphs, the file has " +
+                std::to_string(charLines);
         return std::nullopt;
     }
     for (const auto& p : font.pageFiles) {
@@ -242,6 +282,10 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         return !page || int64_t(g.x) + g.width > page->getPixelsWide() ||
                int64_t(g.y) + g.height > page->getPixelsHigh();
     });
+    if (data->glyphs.empty()) {
+        reportMissingAsset(file, {}, "no glyph of the font lies on its pages");
+        return nullptr;
+    }
     font->data = std::move(*data);
     loaded[full] = font;
     return font;
