@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -94,6 +96,23 @@ Line splitLine(std::string_view s) {
             line.values.emplace_back(key, value);
     }
     return line;
+}
+
+// Fonts by resolved path. A font stays while the cache holds it (labels come and go with
+// screens); the director's purge lets go of those no label uses.
+struct FontCache {
+    std::map<std::string, std::shared_ptr<const BMFont>> loaded;
+    FailedAssets failed;
+    FontCache() {
+        Director::getInstance()->addPurgeHook([this] {
+            std::erase_if(loaded, [](const auto& kv) { return kv.second.use_count() == 1; });
+        });
+    }
+};
+
+FontCache& fontCache() {
+    static FontCache* cache = new FontCache();  // never destroyed, as the texture cache
+    return *cache;
 }
 
 }  // namespace
@@ -216,27 +235,29 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
 }
 
 std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
-    static std::map<std::string, std::weak_ptr<const BMFont>> loaded;
+    FontCache& cache = fontCache();
     const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
         reportMissingAsset(file, {}, "no such bitmap font");
         return nullptr;
     }
-    if (auto it = loaded.find(full); it != loaded.end()) {
-        if (auto f = it->second.lock())
-            return f;
-    }
-    auto text = FileUtils::getInstance().readAll(full);
-    if (!text) {
-        reportMissingAsset(file, {}, "cannot read the file");
+    if (auto it = cache.loaded.find(full); it != cache.loaded.end())
+        return it->second;
+    if (cache.failed.recall(full, file))
         return nullptr;
-    }
+    // Every way out below that gives no font is remembered, so the file is read once.
+    auto fail = [&](const std::string& why) -> std::shared_ptr<const BMFont> {
+        cache.failed.remember(full, why);
+        reportMissingAsset(file, {}, why);
+        return nullptr;
+    };
+    auto text = FileUtils::getInstance().readAll(full);
+    if (!text)
+        return fail("cannot read the file");
     std::string error;
     auto data = parseBMFont(*text, error);
-    if (!data) {
-        reportMissingAsset(file, {}, "cannot read the bitmap font: " + error);
-        return nullptr;
-    }
+    if (!data)
+        return fail("cannot read the bitmap font: " + error);
     auto font = std::make_shared<BMFont>();
     const std::filesystem::path dir = std::filesystem::path(full).parent_path();
     for (const std::string& pageFile : data->pageFiles) {
@@ -247,15 +268,11 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         for (const auto& part : rel)
             if (part == "..")
                 climbs = true;
-        if (climbs) {
-            reportMissingAsset(file, {}, "page \"" + pageFile + "\" is outside the font's folder");
-            return nullptr;
-        }
+        if (climbs)
+            return fail("page \"" + pageFile + "\" is outside the font's folder");
         RefPtr<Image> img = Image::createWithFile((dir / rel).string());
-        if (!img || img->isEmpty()) {
-            reportMissingAsset(file, {}, "page \"" + pageFile + "\" cannot be read");
-            return nullptr;
-        }
+        if (!img || img->isEmpty())
+            return fail("page \"" + pageFile + "\" cannot be read");
         bool opaque = true;
         const size_t n = static_cast<size_t>(img->getWidth()) * img->getHeight();
         uint8_t* px = img->getData();
@@ -282,12 +299,10 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         return !page || int64_t(g.x) + g.width > page->getPixelsWide() ||
                int64_t(g.y) + g.height > page->getPixelsHigh();
     });
-    if (data->glyphs.empty()) {
-        reportMissingAsset(file, {}, "no glyph of the font lies on its pages");
-        return nullptr;
-    }
+    if (data->glyphs.empty())
+        return fail("no glyph of the font lies on its pages");
     font->data = std::move(*data);
-    loaded[full] = font;
+    cache.loaded[full] = font;
     return font;
 }
 
