@@ -6,6 +6,7 @@
 
 #include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -107,6 +108,9 @@ struct FontCache {
         Director::getInstance()->addPurgeHook([this] {
             std::erase_if(loaded, [](const auto& kv) { return kv.second.use_count() == 1; });
         });
+        // A fresh launch reads its fonts anew; fonts that failed stay remembered, as
+        // pictures that failed do.
+        registerReset("BMFont cache", [this] { loaded.clear(); });
     }
 };
 
@@ -122,7 +126,7 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
     bool sawCommon = false;
     int pages = 0;
     bool declaredGlyphs = false;
-    size_t declared = 0, charLines = 0;
+    size_t declared = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -166,7 +170,9 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
             }
             font.pageFiles[static_cast<size_t>(id)] = std::string(*file);
         } else if (line.tag == "chars") {
-            // How many char lines follow; a file cut short or with damaged lines has fewer.
+            // How many char lines follow. Tools write it in digits, and not always exactly
+            // (one off is seen in real files), so only a count that is no number or beyond
+            // any font marks the file as damaged; the label finds glyphs that went missing.
             if (auto v = line.get("count")) {
                 if (declaredGlyphs || !wholeNumber(*v, declared) || declared > kMaxGlyphs) {
                     error = "bad chars line: count " + std::string(*v);
@@ -175,7 +181,6 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                 declaredGlyphs = true;
             }
         } else if (line.tag == "char") {
-            ++charLines;
             if (!sawCommon) {
                 error = "char line before the common line";
                 return std::nullopt;
@@ -213,11 +218,6 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
     }
     if (!sawCommon) {
         error = "no common line";
-        return std::nullopt;
-    }
-    if (declaredGlyphs && charLines != declared) {
-        error = "the chars line says " + std::to_string(declared) + " glyphs, the file has " +
-                std::to_string(charLines);
         return std::nullopt;
     }
     for (const auto& p : font.pageFiles) {
