@@ -86,6 +86,17 @@ if(last_err MATCHES "${esc}")
   set(failures "${failures}\nan escape byte reached the terminal:\n${last_err}")
 endif()
 
+# A bitmap font whose glyphs all went to a page it does not have fails a strict run by name.
+get_filename_component(bin_dir ${LUMO_SALON} DIRECTORY)
+if(EXISTS ${bin_dir}/../package/fonts/num.fnt)
+  file(COPY ${bin_dir}/../package/ DESTINATION ${WORK}/font-package)
+  file(READ ${WORK}/font-package/fonts/num.fnt fnt)
+  string(REPLACE "page=0" "page=99" fnt "${fnt}")
+  file(WRITE ${WORK}/font-package/fonts/num.fnt "${fnt}")
+  run("a font with every glyph on page 99" 1 "cannot read fonts/num.fnt" -
+      ${LUMO_SALON} --headless --assets ${WORK}/font-package --gallery ${WORK}/font-gallery --size 96x128)
+endif()
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
