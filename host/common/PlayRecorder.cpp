@@ -1,6 +1,7 @@
 #include "host/common/PlayRecorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,9 @@ namespace fs = std::filesystem;
 
 PlayRecorder::~PlayRecorder() {
     close();
+    // Opened but never started (the window did not open): a file made for it goes again.
+    if (!started_ && created_)
+        ::unlink(file_.c_str());
 }
 
 void PlayRecorder::close() {
@@ -31,10 +35,14 @@ bool PlayRecorder::open(const fs::path& file, std::string& error) {
     std::error_code ec;
     const fs::file_type type = fs::status(file, ec).type();
     std::string why;
+    started_ = created_ = false;
     if (type == fs::file_type::not_found || type == fs::file_type::regular) {
-        fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+        // Not cut yet: an earlier recording stays whole until start(), in case the window
+        // does not open.
+        fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0)
             why = std::strerror(errno);
+        created_ = fd_ >= 0 && type == fs::file_type::not_found;
     } else {
         fd_ = openSpecialFile(file, why);
     }
@@ -56,6 +64,10 @@ bool PlayRecorder::open(const fs::path& file, const Header& h, std::string& erro
 }
 
 void PlayRecorder::start(const Header& h) {
+    started_ = true;
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd_, 0) != 0)
+        error_ = "cannot write the recording " + shownPath(file_) + ": " + std::strerror(errno);
     std::string cmd = "lumo-salon --headless --size " + std::to_string(static_cast<int>(h.frame.width)) +
                       "x" + std::to_string(static_cast<int>(h.frame.height));
     if (h.seed)

@@ -31,9 +31,10 @@ public:
 
     // Opens FILE for writing (a regular file is replaced; a device or FIFO is written as it
     // is, and a FIFO nothing reads from is refused at once); false and a reason when it
-    // cannot. Nothing is written yet.
+    // cannot. Nothing is written or cut yet; a recorder destroyed before start() removes a
+    // file it made and leaves one that was there as it was.
     bool open(const std::filesystem::path& file, std::string& error);
-    // The first lines: how to replay the recording.
+    // Cuts a regular file and writes the first lines: how to replay the recording.
     void start(const Header& header);
     // open() and start() in one.
     bool open(const std::filesystem::path& file, const Header& header, std::string& error);
@@ -70,6 +71,8 @@ private:
     void close();
 
     int fd_ = -1;
+    bool created_ = false;  // open() made the file
+    bool started_ = false;
     std::filesystem::path file_;
     std::string error_;
     long long frames_ = 0;   // frames since the last line, not yet written as a wait

@@ -135,5 +135,25 @@ TEST(PlayRecorderStream, AFifoWithoutAReaderIsRefusedAtOnce) {
     fs::remove(fifo);
 }
 
+// The file is opened before the window: when the window then fails, an earlier recording
+// is left whole and a file made for nothing is removed.
+TEST(PlayRecorderStream, ARecorderNeverStartedLeavesTheDiskAsItWas) {
+    const fs::path dir = fs::temp_directory_path() / ("lumo-recorder-unstarted-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.play") << "wait 1\n";
+    for (const char* name : {"old.play", "new.play"}) {
+        PlayRecorder rec;
+        std::string error;
+        ASSERT_TRUE(rec.open(dir / name, error)) << error;
+    }
+    std::ifstream in(dir / "old.play");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "wait 1\n");
+    EXPECT_FALSE(fs::exists(dir / "new.play"));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lumo::host
