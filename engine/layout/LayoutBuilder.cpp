@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ namespace {
 
 struct Cache {
     std::unordered_map<std::string, std::shared_ptr<const LayoutDescription>> byPath;
+    FailedAssets failed;  // kept through purges: a damaged file stays damaged
     bool hooked = false;
 };
 
@@ -175,12 +177,18 @@ std::shared_ptr<const LayoutDescription> LayoutBuilder::description(const std::s
     if (!path.empty()) {
         if (auto it = c.byPath.find(path); it != c.byPath.end())
             return it->second;
+        if (c.failed.recall(path, file)) {
+            if (error)
+                *error = file + ": could not be read before";
+            return nullptr;
+        }
     }
     std::string why;
     auto d = LayoutReader::readFile(file, &why);
     if (d && !path.empty())
         c.byPath[path] = d;
     if (!d) {
+        c.failed.remember(path, why);
         reportMissingAsset(file, {}, why);
         if (error)
             *error = why;

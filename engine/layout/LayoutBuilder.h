@@ -23,7 +23,8 @@ public:
     // Reads (or takes from the cache) and builds a layout file. Null, with the reader's
     // message in `error` and the log, when the file is missing or malformed.
     [[nodiscard]] static Node* load(const std::string& file, std::string* error = nullptr);
-    // The description of a file, read once.
+    // The description of a file, read once; a file that cannot be read is tried once and
+    // then reported again at once on every later call.
     [[nodiscard]] static std::shared_ptr<const LayoutDescription> description(
         const std::string& file, std::string* error = nullptr);
     // The file's timeline as an action to run on the tree loaded from the same file; null

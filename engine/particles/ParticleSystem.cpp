@@ -4,6 +4,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ constexpr float kRad = std::numbers::pi_v<float> / 180.f;
 
 struct DescriptionCache {
     std::unordered_map<std::string, std::shared_ptr<const ParticleDescription>> byPath;
+    FailedAssets failed;  // kept through purges: a damaged file stays damaged
     bool hooked = false;
 };
 
@@ -79,14 +81,18 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     if (auto it = c.byPath.find(path); it != c.byPath.end()) {
         desc = it->second;
     } else {
+        if (c.failed.recall(path, plistFile))
+            return nullptr;
         auto text = FileUtils::getInstance().readAll(path);
         if (!text) {
+            c.failed.remember(path, "cannot read the file");
             reportMissingAsset(plistFile, {}, "cannot read the file");
             return nullptr;
         }
         std::string why;
         auto parsed = ParticleReader::parse(*text, plistFile, &why);
         if (!parsed) {
+            c.failed.remember(path, why);
             reportMissingAsset(plistFile, {}, why);
             return nullptr;
         }

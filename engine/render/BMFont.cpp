@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -38,6 +41,19 @@ struct Line {
         return ec == std::errc() ? out : fallback;
     }
 };
+
+// Digits only, as the tools write counts ("1e9" or "-1" is damage, not a number).
+bool wholeNumber(std::string_view v, size_t& out) {
+    if (v.empty() || v.size() > 9)
+        return false;
+    out = 0;
+    for (const char c : v) {
+        if (c < '0' || c > '9')
+            return false;
+        out = out * 10 + static_cast<size_t>(c - '0');
+    }
+    return true;
+}
 
 Line splitLine(std::string_view s) {
     Line line;
@@ -83,12 +99,34 @@ Line splitLine(std::string_view s) {
     return line;
 }
 
+// Fonts by resolved path. A font stays while the cache holds it (labels come and go with
+// screens); the director's purge lets go of those no label uses.
+struct FontCache {
+    std::map<std::string, std::shared_ptr<const BMFont>> loaded;
+    FailedAssets failed;
+    FontCache() {
+        Director::getInstance()->addPurgeHook([this] {
+            std::erase_if(loaded, [](const auto& kv) { return kv.second.use_count() == 1; });
+        });
+        // A fresh launch reads its fonts anew; fonts that failed stay remembered, as
+        // pictures that failed do.
+        registerReset("BMFont cache", [this] { loaded.clear(); });
+    }
+};
+
+FontCache& fontCache() {
+    static FontCache* cache = new FontCache();  // never destroyed, as the texture cache
+    return *cache;
+}
+
 }  // namespace
 
 std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error) {
     BMFontData font;
     bool sawCommon = false;
     int pages = 0;
+    bool declaredGlyphs = false;
+    size_t declared = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -112,6 +150,16 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                 error = "bad common line";
                 return std::nullopt;
             }
+            // The page size the tool wrote: absent in hand-made files, never 0 or absurd.
+            for (const char* key : {"scaleW", "scaleH"}) {
+                if (!line.get(key))
+                    continue;
+                const int v = line.integer(key, -1);
+                if (v <= 0 || v > kMaxSize) {
+                    error = std::string("bad common line: ") + key + " " + std::string(*line.get(key));
+                    return std::nullopt;
+                }
+            }
             font.pageFiles.assign(static_cast<size_t>(pages), "");
         } else if (line.tag == "page") {
             const int id = line.integer("id", -1);
@@ -121,6 +169,17 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                 return std::nullopt;
             }
             font.pageFiles[static_cast<size_t>(id)] = std::string(*file);
+        } else if (line.tag == "chars") {
+            // How many char lines follow. Tools write it in digits, and not always exactly
+            // (one off is seen in real files), so only a count that is no number or beyond
+            // any font marks the file as damaged; the label finds glyphs that went missing.
+            if (auto v = line.get("count")) {
+                if (declaredGlyphs || !wholeNumber(*v, declared) || declared > kMaxGlyphs) {
+                    error = "bad chars line: count " + std::string(*v);
+                    return std::nullopt;
+                }
+                declaredGlyphs = true;
+            }
         } else if (line.tag == "char") {
             if (!sawCommon) {
                 error = "char line before the common line";
@@ -176,27 +235,29 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
 }
 
 std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
-    static std::map<std::string, std::weak_ptr<const BMFont>> loaded;
+    FontCache& cache = fontCache();
     const std::string full = FileUtils::getInstance().findPath(file);
     if (full.empty()) {
         reportMissingAsset(file, {}, "no such bitmap font");
         return nullptr;
     }
-    if (auto it = loaded.find(full); it != loaded.end()) {
-        if (auto f = it->second.lock())
-            return f;
-    }
-    auto text = FileUtils::getInstance().readAll(full);
-    if (!text) {
-        reportMissingAsset(file, {}, "cannot read the file");
+    if (auto it = cache.loaded.find(full); it != cache.loaded.end())
+        return it->second;
+    if (cache.failed.recall(full, file))
         return nullptr;
-    }
+    // Every way out below that gives no font is remembered, so the file is read once.
+    auto fail = [&](const std::string& why) -> std::shared_ptr<const BMFont> {
+        cache.failed.remember(full, why);
+        reportMissingAsset(file, {}, why);
+        return nullptr;
+    };
+    auto text = FileUtils::getInstance().readAll(full);
+    if (!text)
+        return fail("cannot read the file");
     std::string error;
     auto data = parseBMFont(*text, error);
-    if (!data) {
-        reportMissingAsset(file, {}, "cannot read the bitmap font: " + error);
-        return nullptr;
-    }
+    if (!data)
+        return fail("cannot read the bitmap font: " + error);
     auto font = std::make_shared<BMFont>();
     const std::filesystem::path dir = std::filesystem::path(full).parent_path();
     for (const std::string& pageFile : data->pageFiles) {
@@ -207,15 +268,11 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         for (const auto& part : rel)
             if (part == "..")
                 climbs = true;
-        if (climbs) {
-            reportMissingAsset(file, {}, "page \"" + pageFile + "\" is outside the font's folder");
-            return nullptr;
-        }
+        if (climbs)
+            return fail("page \"" + pageFile + "\" is outside the font's folder");
         RefPtr<Image> img = Image::createWithFile((dir / rel).string());
-        if (!img || img->isEmpty()) {
-            reportMissingAsset(file, {}, "page \"" + pageFile + "\" cannot be read");
-            return nullptr;
-        }
+        if (!img || img->isEmpty())
+            return fail("page \"" + pageFile + "\" cannot be read");
         bool opaque = true;
         const size_t n = static_cast<size_t>(img->getWidth()) * img->getHeight();
         uint8_t* px = img->getData();
@@ -242,8 +299,10 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& file) {
         return !page || int64_t(g.x) + g.width > page->getPixelsWide() ||
                int64_t(g.y) + g.height > page->getPixelsHigh();
     });
+    if (data->glyphs.empty())
+        return fail("no glyph of the font lies on its pages");
     font->data = std::move(*data);
-    loaded[full] = font;
+    cache.loaded[full] = font;
     return font;
 }
 

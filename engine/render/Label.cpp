@@ -1,9 +1,11 @@
 #include "engine/render/Label.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/RequiredAsset.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/Image.h"
@@ -227,6 +229,21 @@ void Label::layoutBMFont() {
         }
         widths.push_back(w);
     }
+    // A character the font has no glyph for would be drawn as nothing: a damaged font, or
+    // one that does not fit the text. Reported once per font as a bad asset.
+    [&] {
+        for (const auto& line : lines) {
+            for (char32_t c : line) {
+                if (f.glyphs.count(c) == 0) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "no glyph for U+%04X, which a label shows",
+                                  static_cast<unsigned>(c));
+                    reportMissingAsset(fontFile_, {}, buf);
+                    return;
+                }
+            }
+        }
+    }();
     const int textW = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
     textSize_ = Size(static_cast<float>(textW),
                      text_.empty() ? 0.f : static_cast<float>(f.lineHeight * lines.size()));

@@ -1,7 +1,10 @@
 #include "engine/skeleton/ArmatureDisplay.h"
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
+#include "engine/core/FailedAssets.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RequiredAsset.h"
 #include "engine/core/Log.h"
@@ -9,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -16,6 +20,26 @@ namespace {
 // The files' y-down armature space -> the node's y-up space.
 const AffineTransform kFlipY = AffineTransform::scaling(1, -1);
 constexpr int kMaxNesting = 4;
+
+// Parsed skeletons and atlases by resolved path, shared by every display of them (the data
+// is read-only once parsed); the director's purge lets go of them. Files that could not be
+// read are remembered through purges.
+struct SkeletonFiles {
+    std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> skeletons;
+    std::unordered_map<std::string, std::shared_ptr<const TextureAtlasData>> atlases;
+    FailedAssets failed;
+    SkeletonFiles() {
+        Director::getInstance()->addPurgeHook([this] {
+            skeletons.clear();
+            atlases.clear();
+        });
+    }
+};
+
+SkeletonFiles& skeletonFiles() {
+    static SkeletonFiles* files = new SkeletonFiles();  // never destroyed, as the texture cache
+    return *files;
+}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -27,30 +51,53 @@ ArmatureDisplay* ArmatureDisplay::createFromFiles(const std::string& skeletonFil
                                                   const std::string& atlasFile,
                                                   const std::string& armatureName) {
     FileUtils& fu = FileUtils::getInstance();
-    auto skeText = fu.readAll(skeletonFile);
-    auto atlasText = fu.readAll(atlasFile);
-    if (!skeText || !atlasText) {
-        reportMissingAsset(!skeText ? skeletonFile : atlasFile, {}, "cannot read the file");
-        return nullptr;
+    SkeletonFiles& files = skeletonFiles();
+    const std::string skePath = fu.fullPath(skeletonFile);
+    const std::string atlasPath = fu.fullPath(atlasFile);
+    std::shared_ptr<const SkeletonData> ske;
+    std::shared_ptr<const TextureAtlasData> atlas;
+    if (auto it = files.skeletons.find(skePath); !skePath.empty() && it != files.skeletons.end()) {
+        ske = it->second;
+    } else {
+        if (files.failed.recall(skePath, skeletonFile))
+            return nullptr;
+        auto text = fu.readAll(skeletonFile);
+        std::string why = "cannot read the file";
+        std::optional<SkeletonData> parsed;
+        if (text)
+            parsed = SkeletonReader::parseSkeleton(*text, skeletonFile, &why);
+        if (!parsed) {
+            files.failed.remember(skePath, why);
+            reportMissingAsset(skeletonFile, {}, why);
+            return nullptr;
+        }
+        ske = std::make_shared<const SkeletonData>(std::move(*parsed));
+        if (!skePath.empty())
+            files.skeletons[skePath] = ske;
     }
-    std::string why;
-    auto ske = SkeletonReader::parseSkeleton(*skeText, skeletonFile, &why);
-    if (!ske) {
-        reportMissingAsset(skeletonFile, {}, why);
-        return nullptr;
-    }
-    auto atlas = SkeletonReader::parseAtlas(*atlasText, atlasFile, &why);
-    if (!atlas) {
-        reportMissingAsset(atlasFile, {}, why);
-        return nullptr;
+    if (auto it = files.atlases.find(atlasPath); !atlasPath.empty() && it != files.atlases.end()) {
+        atlas = it->second;
+    } else {
+        if (files.failed.recall(atlasPath, atlasFile))
+            return nullptr;
+        auto text = fu.readAll(atlasFile);
+        std::string why = "cannot read the file";
+        std::optional<TextureAtlasData> parsed;
+        if (text)
+            parsed = SkeletonReader::parseAtlas(*text, atlasFile, &why);
+        if (!parsed) {
+            files.failed.remember(atlasPath, why);
+            reportMissingAsset(atlasFile, {}, why);
+            return nullptr;
+        }
+        atlas = std::make_shared<const TextureAtlasData>(std::move(*parsed));
+        if (!atlasPath.empty())
+            files.atlases[atlasPath] = atlas;
     }
     Texture* tex = nullptr;
-    if (!atlas->imagePath.empty()) {
-        const std::string atlasPath = fu.fullPath(atlasFile);
+    if (!atlas->imagePath.empty())
         tex = TextureCache::getInstance().addImage(folderOf(atlasPath) + atlas->imagePath);
-    }
-    return create(std::make_shared<const SkeletonData>(std::move(*ske)),
-                  std::make_shared<const TextureAtlasData>(std::move(*atlas)), tex, armatureName);
+    return create(std::move(ske), std::move(atlas), tex, armatureName);
 }
 
 ArmatureDisplay* ArmatureDisplay::create(std::shared_ptr<const SkeletonData> skeleton,

@@ -19,10 +19,11 @@ class Texture;
 
 class ArmatureDisplay : public Node {
 public:
-    // Reads both files through the search paths into data owned by this display alone (two
-    // displays of the same files hold two copies). The atlas picture is the atlas's
-    // imagePath beside the atlas file. Null, with a log line, when either file cannot be
-    // read; armatureName empty: the first armature.
+    // Reads both files through the search paths, once: displays of the same files share
+    // the parsed (read-only) data until the director's purge. The atlas picture is the
+    // atlas's imagePath beside the atlas file. Null, with a log line, when either file
+    // cannot be read (a file that failed is not read again; the miss is reported again at
+    // once); armatureName empty: the first armature.
     static ArmatureDisplay* createFromFiles(const std::string& skeletonFile,
                                             const std::string& atlasFile,
                                             const std::string& armatureName = "");

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
+
+#include "host/common/PlayScript.h"
 
 namespace lumo::host {
 namespace fs = std::filesystem;
@@ -28,13 +31,51 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 std::string failure(const fs::path& file, int err) {
-    return "cannot write " + file.string() + ": " + std::strerror(err);
+    return "cannot write " + shownPath(file) + ": " + std::strerror(err);
 }
 
-bool writeDirectly(const fs::path& file, std::string_view bytes, std::string& error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+}  // namespace
+
+std::string shownPath(const fs::path& path) {
+    return quote(path.string());
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int openSpecialFile(const fs::path& file, std::string& error) {
+    // Without O_NONBLOCK, opening a FIFO waits for a reader, for ever if none comes.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        if (errno == ENXIO)
+            error = "cannot write " + shownPath(file) + ": nothing is reading from it (a FIFO without a reader)";
+        else
+            error = failure(file, errno);
+        return -1;
+    }
+    // Writes wait for a slow reader as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAllTo(int fd, std::string_view bytes) {
+    return writeAll(fd, bytes);
+}
+
+namespace {
+
+bool writeDirectly(const fs::path& file, std::string_view bytes, std::string& error) {
+    const int fd = openSpecialFile(file, error);
+    if (fd < 0)
+        return false;
+    // A device or FIFO has nothing to cut; a regular file behind a symbolic link does.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
         error = failure(file, errno);
+        ::close(fd);
         return false;
     }
     const bool ok = writeAll(fd, bytes);
@@ -84,7 +125,7 @@ bool writeOutputFile(const fs::path& file, std::string_view bytes, std::string& 
     if (const fs::path parent = file.parent_path(); !parent.empty()) {
         fs::create_directories(parent, ec);
         if (ec) {
-            error = "cannot make the folder " + parent.string() + ": " + ec.message();
+            error = "cannot make the folder " + shownPath(parent) + ": " + ec.message();
             return false;
         }
     }
@@ -92,7 +133,7 @@ bool writeOutputFile(const fs::path& file, std::string_view bytes, std::string& 
     if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular)
         return replaceWhole(file, bytes, error);
     if (st.type() == fs::file_type::directory) {
-        error = "cannot write " + file.string() + ": it is a folder";
+        error = "cannot write " + shownPath(file) + ": it is a folder";
         return false;
     }
     return writeDirectly(file, bytes, error);

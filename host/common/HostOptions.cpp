@@ -262,6 +262,13 @@ std::string checkPaths(const HostOptions& o) {
     }
     if (o.dataDir && fs::exists(*o.dataDir, ec) && !fs::is_directory(*o.dataDir, ec))
         return "--data-dir: " + name(*o.dataDir) + " is a file, not a folder";
+    // Made now, so that a folder that cannot be made stops the run before it plays
+    // progress that could not be kept.
+    if (o.dataDir && !fs::is_directory(*o.dataDir, ec)) {
+        fs::create_directories(*o.dataDir, ec);
+        if (ec)
+            return "--data-dir: " + name(*o.dataDir) + " cannot be made: " + ec.message();
+    }
     if (o.demoDir && fs::exists(*o.demoDir, ec) && !fs::is_directory(*o.demoDir, ec))
         return "--demo: " + name(*o.demoDir) + " is a file, not a folder";
     if (o.galleryDir && fs::exists(*o.galleryDir, ec) && !fs::is_directory(*o.galleryDir, ec))

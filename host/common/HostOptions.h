@@ -55,8 +55,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
 
 // The paths of a parsed command line checked against the disk before anything runs: a
 // script that is a folder, an asset folder that is missing, empty or not a package, a data
-// folder or demo folder that is a file. Empty when they are fine; else the message (the
-// program then exits 2).
+// folder or demo folder that is a file, a data folder that cannot be made (a missing one is
+// made here). Empty when they are fine; else the message (the program then exits 2).
 std::string checkPaths(const HostOptions& options);
 
 // "WxH" with both between 16 and 16384.

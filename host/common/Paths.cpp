@@ -30,7 +30,7 @@ fs::path xdgDir(const char* var, const char* fallback) {
     if (base.empty()) {
         const fs::path home = homeDir();
         if (home.empty())
-            return fs::temp_directory_path() / kAppDirName;
+            return tempDir() / kAppDirName;
         base = home / fallback;
     }
     return base / kAppDirName;
@@ -62,6 +62,14 @@ fs::path userDirsPictures(const fs::path& home) {
 
 }  // namespace
 
+fs::path tempDir() {
+    const fs::path given = absoluteEnv("TMPDIR");
+    std::error_code ec;
+    if (!given.empty() && fs::is_directory(given, ec))
+        return given;
+    return "/tmp";
+}
+
 fs::path homeDir() {
     if (const char* h = std::getenv("HOME"); h && *h)
         return h;
@@ -82,7 +90,7 @@ fs::path defaultPicturesDir() {
         return p;
     const fs::path home = homeDir();
     if (home.empty())
-        return fs::temp_directory_path();
+        return tempDir();
     if (fs::path p = userDirsPictures(home); !p.empty())
         return p;
     return home / "Pictures";

@@ -13,6 +13,10 @@ namespace lumo::host {
 
 inline constexpr const char* kAppDirName = "lumo-salon";
 
+// The folder for temporary files: $TMPDIR when it is an absolute path to a folder, else
+// /tmp (a missing, relative or non-folder $TMPDIR is passed over, never an error).
+std::filesystem::path tempDir();
+
 // The user's home folder ($HOME, else the password database); empty when unknown.
 std::filesystem::path homeDir();
 std::filesystem::path defaultDataDir();

@@ -9,7 +9,6 @@
 // left out: headless, those panels close at once and the game never saw them.
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -25,9 +24,25 @@ public:
         std::optional<int> screen;
     };
 
-    // Opens FILE for writing (replacing it); false and a reason when it cannot.
+    PlayRecorder() = default;
+    ~PlayRecorder();
+    PlayRecorder(const PlayRecorder&) = delete;
+    PlayRecorder& operator=(const PlayRecorder&) = delete;
+
+    // Opens FILE for writing (a regular file is replaced; a device or FIFO is written as it
+    // is, and a FIFO nothing reads from is refused at once); false and a reason when it
+    // cannot. Nothing is written or cut yet; a recorder destroyed before start() removes a
+    // file it made and leaves one that was there as it was.
+    bool open(const std::filesystem::path& file, std::string& error);
+    // Cuts a regular file and writes the first lines: how to replay the recording.
+    void start(const Header& header);
+    // open() and start() in one.
     bool open(const std::filesystem::path& file, const Header& header, std::string& error);
-    [[nodiscard]] bool isOpen() const { return out_.is_open(); }
+    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    // A write failed (a full disk or device, a file-size limit, a reader that went away):
+    // the recording is cut there; error() says why. Nothing more is written.
+    [[nodiscard]] bool failed() const { return !error_.empty(); }
+    [[nodiscard]] const std::string& error() const { return error_; }
 
     // One frame of the game ran.
     void frame() { ++frames_; }
@@ -42,8 +57,8 @@ public:
     void videoClosed();
 
     // The state the replay must reach, then closes the file. Nothing is written for an
-    // unknown value.
-    void finish(std::optional<int> scene, std::optional<int> coins);
+    // unknown value. False when the recording is not whole (failed() says why).
+    bool finish(std::optional<int> scene, std::optional<int> coins);
 
     // "0.1833" for 11 frames: exact after the script's rounding to whole 1/60 s steps.
     static std::string seconds(long long frames);
@@ -53,7 +68,13 @@ private:
     void line(const std::string& text);
     void flushWait();
 
-    std::ofstream out_;
+    void close();
+
+    int fd_ = -1;
+    bool created_ = false;  // open() made the file
+    bool started_ = false;
+    std::filesystem::path file_;
+    std::string error_;
     long long frames_ = 0;   // frames since the last line, not yet written as a wait
     long long downAt_ = -1;  // the frame count at the last "down", for the drag's length
     long long total_ = 0;    // frames written so far

@@ -74,7 +74,7 @@ bool Session::launch(std::string& error) {
         fs::create_directories(*options_.dataDir, ec);
         // A data folder another game holds is the host's to tell (Session::store()).
         if (!store->open(options_.dataDir->string()) && !store->inUseElsewhere()) {
-            engine::logWarn(kTag, "cannot open the progress file in " + options_.dataDir->string() +
+            engine::logWarn(kTag, "cannot open the progress file in " + shownPath(*options_.dataDir) +
                                       "; progress of this run will not be kept");
         }
         store_ = store.get();

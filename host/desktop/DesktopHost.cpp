@@ -15,6 +15,7 @@
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/sqlite/SqliteStore.h"
+#include "host/common/FileOutput.h"
 #include "host/common/FrameStats.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
@@ -285,10 +286,19 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    ignoreFileSizeSignal();
     std::unique_ptr<GameLink> game = makeGameLink();
 
-    DesktopWindow window;
+    // The recording's file first: one that cannot be written (a FIFO nothing reads from
+    // among them) is refused before a window opens.
     std::string error;
+    PlayRecorder recorder;
+    if (o.record && !recorder.open(*o.record, error)) {
+        err << "lumo-salon: --record: " << error << "\n";
+        return 2;
+    }
+
+    DesktopWindow window;
     if (!window.open(windowOptions(o, *game), error)) {
         err << "lumo-salon: " << error << "\n"
             << "lumo-salon: without a display, try: lumo-salon --headless --demo shots\n";
@@ -316,12 +326,8 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         session.standIn().notice("Another game is using this data folder: progress here is not saved");
     }
 
-    PlayRecorder recorder;
     if (o.record) {
-        if (!recorder.open(*o.record, {window.pixelSize(), o.seed, o.screen}, error)) {
-            err << "lumo-salon: " << error << "\n";
-            return 1;
-        }
+        recorder.start({window.pixelSize(), o.seed, o.screen});
         session.standIn().setVideoReportObserver([&recorder](bool ready) {
             if (ready)
                 recorder.videoReady();
@@ -339,6 +345,7 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     auto last = start;
     auto prevFrameStart = start;
     bool running = true;
+    bool recordingFailureShown = false;
     while (running) {
         const auto frameStart = Clock::now();
         running = events.poll();
@@ -348,8 +355,15 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
             recording ? static_cast<float>(kFrameSeconds)
                       : std::min(kMaxFrameTime, static_cast<float>(seconds(frameStart - last)));
         last = frameStart;
-        if (recording)
+        if (recording) {
             recording->frame();
+            if (recording->failed() && !recordingFailureShown) {
+                recordingFailureShown = true;
+                err << "lumo-salon: " << recording->error() << "; the recording stops here\n";
+                window.setTitle(windowOptions(o, session.game()).title +
+                                " - recording stopped: " + recording->error());
+            }
+        }
         const auto tickStart = Clock::now();
         session.step(dt);
         const auto tickEnd = Clock::now();
@@ -368,14 +382,19 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
             running = false;
         pacer.waitForNext(events.background());
     }
+    int rc = 0;
     if (recording) {
-        recording->finish(session.game().currentScene(), session.game().coins());
-        out << "lumo-salon: recorded " << o.record->string() << "\n";
+        if (recording->finish(session.game().currentScene(), session.game().coins())) {
+            out << "lumo-salon: recorded " << o.record->string() << "\n";
+        } else {
+            err << "lumo-salon: the recording is not whole: " << recording->error() << "\n";
+            rc = 1;
+        }
     }
     if (o.frameStats)
         stats.print(out, director->getFrameSize(), seconds(Clock::now() - start),
                     director->getFrameCount());
-    return 0;
+    return rc;
 }
 
 }  // namespace lumo::host

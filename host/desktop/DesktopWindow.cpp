@@ -299,6 +299,11 @@ void DesktopWindow::show() {
     SDL_RenderPresent(renderer_);
 }
 
+void DesktopWindow::setTitle(const std::string& title) {
+    if (window_)
+        SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void DesktopWindow::toggleFullscreen() {
     if (!window_)
         return;

@@ -57,6 +57,8 @@ public:
                             const std::vector<PixelRect>* changed = nullptr);
 
     void toggleFullscreen();
+    // The title bar's text (a message the player must see, such as a recording that stopped).
+    void setTitle(const std::string& title);
     // The window's content was lost (exposed, resized): the next frame is sent whole.
     void invalidate();
 

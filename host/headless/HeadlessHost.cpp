@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteStore.h"
+#include "host/common/FileOutput.h"
 #include "host/common/GameLink.h"
 #include "host/common/HostOptions.h"
 #include "host/common/Paths.h"
@@ -55,6 +56,8 @@ std::string memoryReport() {
 }  // namespace
 
 int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
+    // A file-size limit fails the write that meets it (its line, its picture), not the run.
+    ignoreFileSizeSignal();
     // The demo is one walk from the logo, its pictures numbered along it: it has no stop to
     // begin from at another screen, so the pair is refused before anything is written.
     fs::path demoScript;
@@ -76,9 +79,10 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     if (o.seed)
         ::srand48(static_cast<long>(*o.seed));
 
-    RunFolder folder;
+    const fs::path temp = tempDir();
+    RunFolder folder(temp);
     if (folder.path().empty()) {
-        err << "lumo-salon: cannot make a temporary folder\n";
+        err << "lumo-salon: cannot make a temporary folder in " << shownPath(temp) << "\n";
         return kExitFailed;
     }
 

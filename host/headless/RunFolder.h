@@ -12,7 +12,7 @@ namespace lumo::host {
 class RunFolder {
 public:
     // Removes stale folders in `parent`, then makes this run's folder there.
-    explicit RunFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+    explicit RunFolder(const std::filesystem::path& parent);
     ~RunFolder();
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "host/common/PlayScriptFile.h"
+#include "host/common/FileOutput.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Settings.h"
 #include "host/common/GameLink.h"
@@ -243,11 +244,12 @@ int runScriptFile(Session& session, const fs::path& file, std::ostream& err,
                   StrictAssets* assets) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        err << file.string() << ": cannot read the script\n";
+        err << shownPath(file) << ": cannot read the script\n";
         return kExitMalformed;
     }
     const PlayScript script = loadPlayScript(file);
-    ScriptRunner runner(session, fs::current_path());
+    std::error_code ec;  // a folder removed under the run: relative names stay relative
+    ScriptRunner runner(session, fs::current_path(ec));
     runner.failOnAssetMisses(assets);
     return runner.run(script, err);
 }

@@ -69,6 +69,14 @@ add_test(NAME host.exit_codes
           -DWORK=${CMAKE_BINARY_DIR}/test-output/host.exit_codes
           -P ${CMAKE_CURRENT_LIST_DIR}/exit_codes.cmake)
 
+# A bad $TMPDIR, a file-size limit, a FIFO without a reader, a data folder that cannot be
+# made, paths with control bytes: a clear exit code, never a crash or a wait.
+add_test(NAME host.io_faults
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+          -DWORK=${CMAKE_BINARY_DIR}/test-output/host.io_faults
+          -P ${CMAKE_CURRENT_LIST_DIR}/io_faults.cmake)
+set_tests_properties(host.io_faults PROPERTIES TIMEOUT 300)
+
 # The screen gallery at 384 x 512 and 360 x 780 against the reference pictures in
 # tests/gallery/<size>/. A new screen without a reference is reported and passes; a real
 # difference fails, with a difference picture beside it in test-output/host.gallery/<size>/.

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "support/AssetMisses.h"
 #include "support/EngineTest.h"
 
@@ -86,7 +88,6 @@ TEST_F(BMFontTest, GlyphsOnMissingPagesOrOutsideTheirPageAreDropped) {
         "common lineHeight=10 base=8 pages=2\n"
         "page id=0 file=\"a.png\"\n"
         "page id=1 file=\"b.png\"\n"
-        "chars count=999999999\n"  // the count is never trusted
         "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0\n"
         "char id=66 x=4 y=4 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=1\n"
         "char id=67 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=2\n"
@@ -121,6 +122,63 @@ TEST_F(BMFontTest, GlyphsOnMissingPagesOrOutsideTheirPageAreDropped) {
     std::sort(kept.begin(), kept.end());
     // E and F reach (far) outside their page, G by one pixel.
     EXPECT_EQ(kept, (std::vector<uint32_t>{'A', 'B'}));
+}
+
+// A counter font ("0"-"9", " ", "/") as the asset generator writes it, one pixel a glyph.
+std::string counterFont() {
+    std::string text =
+        "info face=\"Sans\" size=8\n"
+        "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1 packed=0\n"
+        "page id=0 file=\"a.png\"\n"
+        "chars count=12\n";
+    std::string ids = "0123456789 /";
+    for (size_t i = 0; i < ids.size(); ++i)
+        text += "char id=" + std::to_string(int(ids[i])) + " x=" + std::to_string(i % 8) +
+                " y=" + std::to_string(i / 8) + " width=1 height=1 xoffset=0 yoffset=0 xadvance=2 page=0\n";
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A font that lost glyphs a label needs is a bad asset: the miss names the font (a strict
+// headless run fails with it; the window logs it once), whether the loader or the label
+// finds it out.
+TEST_F(BMFontTest, DamagedGlyphLinesMakeABadAssetNamingTheFont) {
+    const std::string good = counterFont();
+    const std::string cut = good.substr(0, good.find("char id=53"));
+    const struct {
+        const char* name;
+        std::string text;
+        bool bad;
+    } cases[] = {
+        {"intact", good, false},
+        {"every glyph on page 99", replaced(good, "page=0", "page=99"), true},
+        {"half a file", cut, true},
+        {"a flipped tag", replaced(good, "char id=49 ", "chaz id=49 "), true},
+        {"a flipped id", replaced(good, "id=49 ", "id=113 "), true},
+        {"a count one off, as real files have", replaced(good, "count=12", "count=11"), false},
+        {"scaleW=0", replaced(good, "scaleW=8", "scaleW=0"), true},
+        {"count=1e9", replaced(good, "count=12", "count=1e9"), true},
+        {"a larger count", replaced(good, "count=12", "count=1000000000"), true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ExpectAssetMisses misses;
+        const std::string name = "counter" + std::to_string(n++) + ".fnt";
+        write(name, c.text);
+        engine::FileUtils::getInstance().addSearchPath(dir_.string());
+        engine::Label* label = engine::Label::createWithBMFont(name, "0 / 10");
+        EXPECT_EQ(misses.saw(name), c.bad);
+        if (!c.bad)
+            EXPECT_NE(label, nullptr);
+        for (const auto& m : misses.seen())
+            EXPECT_EQ(m.file, name);
+    }
 }
 
 TEST(BMFontParse, PageCountIsFixedByTheOneCommonLine) {

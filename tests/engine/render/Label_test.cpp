@@ -65,6 +65,7 @@ protected:
         step();
         return *director()->getLastFrame();
     }
+    static inline int fonts_ = 0;  // across tests: the folder is the same
     // A two-glyph font on a grey-scale (opaque) page: 'A' 4 x 6 and 'B' 5 x 6.
     std::string writeFont(const std::string& fnt) {
         RefPtr<Image> page = Image::createWithRGBA(16, 8);
@@ -75,7 +76,8 @@ protected:
                 page->setPixel(x, y, {v, v, v, 255});
             }
         page->saveToFile((dir_ / "fonts" / "page.png").string());
-        const auto path = dir_ / "fonts" / "digits.fnt";
+        // A name of its own each time: the engine reads a font file once per process.
+        const auto path = dir_ / "fonts" / ("digits" + std::to_string(fonts_++) + ".fnt");
         std::ofstream(path) << fnt;
         return path.string();
     }
@@ -163,7 +165,8 @@ TEST_F(LabelTest, MissingFontFallsBackToTheDefault) {
 }
 
 TEST_F(LabelTest, BitmapFontPlacesGlyphsWithKerning) {
-    Label* l = Label::createWithBMFont(writeFont(kFont), "AB");
+    const std::string font = writeFont(kFont);
+    Label* l = Label::createWithBMFont(font, "AB");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->getContentSize(), (engine::Size(10, 8)));  // 5 + 6 - 1 wide, one line
     l->setAnchorPoint(Vec2(0, 0));
@@ -179,8 +182,11 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsWithKerning) {
     EXPECT_EQ(win(24, 33), (Color4B{255, 255, 255, 255}));  // B
     EXPECT_EQ(win(28, 33), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(win(29, 33), (Color4B{0, 0, 0, 255}));
-    // Unknown characters are skipped; the string updates the box.
+    // Unknown characters are skipped, and the font is reported as lacking them; the string
+    // updates the box.
+    testing_support::ExpectAssetMisses misses;
     l->setString("A?A\nB");
+    EXPECT_TRUE(misses.saw(font)) << "no miss for the '?'";
     EXPECT_EQ(l->getContentSize(), (engine::Size(10, 16)));
     l->setColor({166, 166, 166});
     EXPECT_EQ(inkOf(frame()).count, 4 * 6 * 2 + 5 * 6);

@@ -64,11 +64,11 @@ TEST_F(ArmatureDisplayTest, PlaysByNameWithThePlayCount) {
     EXPECT_TRUE(d->isPlaying()) << "0 loops for ever";
 }
 
-TEST_F(ArmatureDisplayTest, TwoDisplaysOfTheSameFilesHoldTwoCopies) {
+TEST_F(ArmatureDisplayTest, TwoDisplaysOfTheSameFilesShareTheDataAndKeepTheirOwnState) {
     ArmatureDisplay* a = bullet();
     ArmatureDisplay* b = bullet();
     ASSERT_TRUE(a && b);
-    EXPECT_NE(&a->getSkeleton(), &b->getSkeleton());
+    EXPECT_EQ(&a->getSkeleton(), &b->getSkeleton()) << "the files are parsed once";
     a->playFirst();
     scene()->addChild(a);
     scene()->addChild(b);

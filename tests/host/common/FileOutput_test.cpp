@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,13 +91,77 @@ TEST_F(FileOutputTest, RegularFilesAreReplacedWholeAndOtherFilesWrittenInPlace) 
 TEST_F(FileOutputTest, AFifoStaysAFifoAndGetsTheBytes) {
     const fs::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is there before the write, as `cat pipe &` would be.
+    const int in = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(in, 0);
+    ::fcntl(in, F_SETFL, 0);
     std::string received;
-    std::thread reader([&] { received = readFile(fifo); });
+    std::thread reader([&] {
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(in, buf, sizeof buf)) > 0)
+            received.append(buf, static_cast<size_t>(n));
+    });
     std::string error;
     EXPECT_TRUE(writeOutputFile(fifo, "scene dump\n", error)) << error;
     reader.join();
+    ::close(in);
     EXPECT_EQ(received, "scene dump\n");
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST_F(FileOutputTest, AFifoWithoutAReaderFailsAtOnceInsteadOfWaiting) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir_ / "link");
+    for (const fs::path& target : {fifo, dir_ / "link"}) {
+        SCOPED_TRACE(target.string());
+        std::string error;
+        EXPECT_FALSE(writeOutputFile(target, "never read", error));
+        EXPECT_NE(error.find("nothing is reading from it"), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    }
+}
+
+// Under a file-size limit the write fails with EFBIG instead of the process being killed,
+// and the temporary file is gone.
+TEST_F(FileOutputTest, AFileSizeLimitIsAFailedWriteWithNothingLeftBehind) {
+    ignoreFileSizeSignal();
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool ok = writeOutputFile(dir_ / "shot.png", std::string(70000, 'p'), error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_EQ(othersThan({}), 0);
+}
+
+// A message never hands a path's raw control bytes to the terminal.
+TEST_F(FileOutputTest, FailuresNameThePathWithItsControlBytesEscaped) {
+    std::ofstream(dir_ / "a-file") << "x";
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    const struct {
+        const char* what;
+        fs::path target;
+        const char* shown;
+    } cases[] = {
+        {"a folder to make", "a-file/red\x1b[31m/shot.png", "'a-file/red\\x1b[31m'"},
+        {"a folder in the way", "d\x1b[2J\n", "'d\\x1b[2J\\x0a': it is a folder"},
+    };
+    fs::create_directories(dir_ / "d\x1b[2J\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(writeOutputFile(c.target, "x", error));
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    }
+    fs::current_path(cwd);
 }
 
 TEST_F(FileOutputTest, AFullDeviceOrAFolderIsAFailedWrite) {

@@ -267,7 +267,7 @@ TEST_F(ScriptRunnerTest, AShotOrDumpOntoAFullDeviceFailsTheLine) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(run("dump /dev/full\n"), kExitFailed);
-    EXPECT_NE(err_.find("t.play:1: dump /dev/full: cannot write /dev/full: No space left"),
+    EXPECT_NE(err_.find("t.play:1: dump /dev/full: cannot write '/dev/full': No space left"),
               std::string::npos)
         << err_;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
