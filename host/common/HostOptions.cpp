@@ -85,6 +85,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (arg == "--frame-stats") {
             o.frameStats = true;
+        } else if (arg == "--ads") {
+            o.ads = true;
         } else if (arg == "--size") {
             if (!value(v))
                 return needs("WIDTHxHEIGHT");
@@ -159,7 +161,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option '" + args[i] + "'");
         }
         if (inlineValue && (arg == "--help" || arg == "--version" || arg == "--headless" ||
-                            arg == "--mute" || arg == "--frame-stats")) {
+                            arg == "--mute" || arg == "--frame-stats" || arg == "--ads")) {
             return fail(arg + " takes no value");
         }
     }
@@ -219,6 +221,9 @@ std::string usageText() {
            "  --assets DIR       the asset package (default: found next to the program)\n"
            "  --quit-after S     leave after S seconds\n"
            "  --frame-stats      print frame times when leaving\n"
+           "  --ads              show the phone's ads as placeholders (a banner strip,\n"
+           "                     interstitials, a video countdown); by default the window\n"
+           "                     shows none\n"
            "  --record FILE      write what the player does as a play script that replays\n"
            "                     the game headless (steps of exactly 1/60 s while recording)\n"
            "\n"
