@@ -41,6 +41,10 @@ bool MoveToolView::isPageHintDue() {
     return pageHint().due;
 }
 
+void MoveToolView::setPageHintDue(bool due) {
+    pageHint().due = due;
+}
+
 int MoveToolView::getDotPageAt(const engine::Vec2& at) const {
     if (!pageDots_ || pageDots_->getChildrenCount() == 0 || !isVisibleOnStage())
         return 0;
@@ -93,6 +97,7 @@ void MoveToolView::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (!root || !page || !ui || ui->getScaleX() == 0.f)
         return;
     root->stopActionByTag(kPageMoveTag);  // the finger holds the pages now
+    root->stopActionByTag(kPageHintTag);
     const float d = (touch->getLocation().x - getTouchStart().x) / ui->getScaleX();
     root->setPositionX(d - page->getPositionX());
 }
@@ -123,6 +128,7 @@ void MoveToolView::movePagesTo(float x, float seconds) {
     if (!root)
         return;
     root->stopActionByTag(kPageMoveTag);
+    root->stopActionByTag(kPageHintTag);
     engine::Action* move = engine::MoveTo::create(seconds, engine::Vec2(x, 0));
     move->setTag(kPageMoveTag);
     root->runAction(move);
@@ -136,17 +142,15 @@ void MoveToolView::onInitPage(bool animated) {
         root->setPositionX(float(1 - getMaxPage()) * kPageWidth);
         movePagesTo(target, float(getMaxPage()) * kPageMoveTime);
         if (getMaxPage() > 1 && pageHint().due) {
-            // The entrance, then the hint, as one move: a finger on the pages stops both.
-            root->stopActionByTag(kPageMoveTag);
-            const engine::Vec2 home(target, 0);
+            // After the entrance: every move of the pages (a finger, a page change) stops it.
+            const engine::Vec2 nudge(-kHintNudge, 0);
             engine::Action* show = engine::Sequence::create({
-                engine::MoveTo::create(float(getMaxPage()) * kPageMoveTime, home),
-                engine::DelayTime::create(kHintDelay),
+                engine::DelayTime::create(float(getMaxPage()) * kPageMoveTime + kHintDelay),
                 engine::CallFunc::create([] { pageHint().due = false; }),
-                engine::MoveTo::create(kHintSeconds, home - engine::Vec2(kHintNudge, 0)),
-                engine::EaseBackOut::create(engine::MoveTo::create(kHintSeconds, home)),
+                engine::MoveBy::create(kHintSeconds, nudge),
+                engine::EaseBackOut::create(engine::MoveBy::create(kHintSeconds, nudge * -1.f)),
             });
-            show->setTag(kPageMoveTag);
+            show->setTag(kPageHintTag);
             root->runAction(show);
         }
     }

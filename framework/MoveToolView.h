@@ -24,7 +24,8 @@ public:
     static constexpr int kPageMoveTag = 0x7061;  // the action that moves the pages
     static constexpr float kDotBand = 80.f;      // design units: the dot row's tap band
     // The page hint: after the entrance, a pause, then the pages go this far left and back.
-    static constexpr float kHintDelay = 0.8f;
+    static constexpr int kPageHintTag = 0x7068;  // the action of the hint
+    static constexpr float kHintDelay = 1.2f;
     static constexpr float kHintNudge = 110.f;  // design units
     static constexpr float kHintSeconds = 0.3f;  // each way
 
@@ -67,6 +68,7 @@ public:
     // Whether the page hint is still to come in this run (no tray has shown it and the
     // player has not turned a page).
     [[nodiscard]] static bool isPageHintDue();
+    static void setPageHintDue(bool due);
 
 protected:
     MoveToolView() = default;

@@ -177,7 +177,7 @@ TEST_F(MoveToolViewTest, ATapOnTheDotsTurnsToThatPage) {
 // The first paged tray of a run nudges its pages once after its entrance; later trays do
 // not, nor does any tray once the player has turned a page.
 TEST_F(MoveToolViewTest, TheFirstPagedTrayShowsOnceThatItPages) {
-    ASSERT_TRUE(MoveToolView::isPageHintDue());
+    MoveToolView::setPageHintDue(true);  // as in a new run
     FixtureTray* first = FixtureTray::create(3);
     scene()->addChild(first);
     advance(0.6 + MoveToolView::kHintDelay - 0.05);
