@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -173,7 +174,12 @@ engine::Rect bannerRect(engine::Size frame) {
 }
 
 StandInHost::StandInHost(Options options, GameLink& game)
-    : options_(std::move(options)), game_(game) {}
+    : options_(std::move(options)), game_(game) {
+    gateSeed_ = options_.gateSeed != 0
+                    ? options_.gateSeed
+                    : static_cast<unsigned>(
+                          std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 StandInHost::~StandInHost() {
     touches_.stop();

@@ -87,6 +87,9 @@ public:
         std::filesystem::path picturesDir;  // saved and shared pictures are copied here
         bool openMailer = false;            // run xdg-email for share and e-mail
         bool ads = false;  // desktop: show the phone's ad placeholders (banner, interstitials)
+        // The grown-up question's own numbers (the game's random stream is not touched);
+        // 0 takes them from the clock, so no run starts with the same question.
+        unsigned gateSeed = 0;
     };
 
     // What a view needs to draw the stand-in.
@@ -199,7 +202,7 @@ private:
     bool gateNudge_ = false;
     bool cancelPressed_ = false;  // the touch began on "cancel" or "continue"
     bool touchSpent_ = false;     // the touch already did its work; its end does nothing
-    unsigned gateSeed_ = 12345u;  // its own numbers, so the game's random stream stays as it was
+    unsigned gateSeed_ = 0;  // its own numbers, so the game's random stream stays as it was
     int shownCountdown_ = 0;
 
     std::vector<std::filesystem::path> copied_;

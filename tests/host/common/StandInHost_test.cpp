@@ -61,6 +61,7 @@ protected:
         StandInHost::Options o;
         o.mode = mode;
         o.ads = ads;
+        o.gateSeed = 12345u;
         o.cacheDir = dir_ / "cache";
         o.picturesDir = dir_ / "pictures";
         host_ = std::make_unique<StandInHost>(o, game_);
