@@ -427,12 +427,14 @@ void StandInHost::update(float dt) {
     }
     if (!timed())
         return;
+    graceLeft_ = std::max(0.0f, graceLeft_ - dt);
     const Panel front = panel();
     if (front != Panel::None) {
         const float before = panelTime_;
         panelTime_ += dt;
         if (front == Panel::Interstitial && panelTime_ >= kInterstitialSeconds) {
             closeFront();
+            closedByItself();
         } else if (front == Panel::Gate) {
             if (gateHeld_ >= 0)
                 holdGate(dt);
@@ -444,6 +446,7 @@ void StandInHost::update(float dt) {
         } else if (front == Panel::Video) {
             if (panelTime_ >= kVideoSeconds) {
                 closeFront();
+                closedByItself();
             } else {
                 const int left = static_cast<int>(std::ceil(kVideoSeconds - panelTime_));
                 if (left != shownCountdown_) {
@@ -493,10 +496,16 @@ bool StandInHost::dismiss() {
     return true;
 }
 
+void StandInHost::closedByItself() {
+    // Only in the window: the monkey's touches stay as they were.
+    if (options_.mode == HostMode::Desktop && panel() == Panel::None)
+        graceLeft_ = kCloseGraceSeconds;
+}
+
 bool StandInHost::takesTouch(engine::Vec2 at) const {
     if (!timed())
         return false;
-    if (panel() != Panel::None)
+    if (panel() != Panel::None || graceLeft_ > 0)
         return true;
     // The banner sits above the game and takes the touches that land on it.
     return options_.mode == HostMode::Desktop && options_.ads && banner_ &&

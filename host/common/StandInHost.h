@@ -78,6 +78,9 @@ public:
     static constexpr float kGateHoldSeconds = 1.5f;
     static constexpr float kVideoReadyDelay = 2.0f;
     static constexpr float kToastSeconds = 4.0f;
+    // After a placeholder closes by itself (--ads), touches are still taken for this long:
+    // a tap meant to close it must not press the button underneath.
+    static constexpr float kCloseGraceSeconds = 0.5f;
     // Below every listener the game uses (its lowest is -4), so open panels are modal.
     static constexpr int kTouchPriority = -1000;
 
@@ -168,6 +171,7 @@ private:
         return options_.ads || options_.mode == HostMode::Monkey;
     }
     void closeFront();
+    void closedByItself();
     void notifyChanged();
     void toast(std::string text);
     // Copies the game's screenshot into the pictures folder; empty on failure.
@@ -188,6 +192,7 @@ private:
 
     std::deque<Panel> panels_;  // the front one is shown; the others wait their turn
     float panelTime_ = 0;       // seconds the front panel has been shown
+    float graceLeft_ = 0;       // seconds touches are still taken after a panel closed itself
     bool banner_ = false;
     float readyIn_ = -1;  // seconds until "ready" is reported; negative when not armed
     bool quit_ = false;

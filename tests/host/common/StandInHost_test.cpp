@@ -238,6 +238,29 @@ TEST_F(StandInHostTest, DesktopInterstitialClosesOnAClickOrAfterThreeSeconds) {
     EXPECT_EQ(host_->panel(), Panel::None);
 }
 
+// A tap meant to close a placeholder that has just closed by itself does not press what
+// lies underneath; a moment later touches reach the game again.
+TEST_F(StandInHostTest, ATapJustAfterAPlaceholderClosedItselfReachesNothing) {
+    make(HostMode::Desktop, /*ads=*/true);
+    int gameTouches = 0;
+    auto l = engine::TouchListener::create();
+    l->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++gameTouches > 0; };
+    director()->getEventDispatcher().addListenerWithFixedPriority(l, -4);
+    for (const char* m : {"showChartBoostJNI", "showRewardVideoJNI"}) {
+        SCOPED_TRACE(m);
+        gameTouches = 0;
+        call(m);
+        run(3.05);
+        ASSERT_EQ(host_->panel(), Panel::None);
+        click({300, 300});
+        EXPECT_EQ(gameTouches, 0);
+        run(StandInHost::kCloseGraceSeconds);
+        click({300, 300});
+        EXPECT_EQ(gameTouches, 1);
+    }
+    director()->getEventDispatcher().removeListener(l);
+}
+
 TEST_F(StandInHostTest, DesktopPanelsAreModalAndWaitTheirTurn) {
     make(HostMode::Desktop, /*ads=*/true);
     bool gameTouched = false;
