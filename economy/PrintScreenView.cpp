@@ -98,6 +98,8 @@ bool PrintScreenView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     for (engine::Node* button : {close_, email_, photo_}) {
         if (getIsClickNode(button, touch->getLocation())) {
             setClickNode(button);
+            pressedScale_ = {button->getScaleX(), button->getScaleY()};
+            button->setScale(pressedScale_.x * kPressScale, pressedScale_.y * kPressScale);
             break;
         }
     }
@@ -109,6 +111,7 @@ void PrintScreenView::onTouchEnded(engine::Touch*, engine::Event*) {
     setClickNode(nullptr);
     if (!clicked)
         return;
+    clicked->setScale(pressedScale_.x, pressedScale_.y);
     if (clicked == email_) {
         LumoPrintScreenManager::getInstance()->sendEmailPrintScreen();
     } else if (clicked == photo_) {
