@@ -100,6 +100,8 @@ bool PrintScreenView::onTouchBegan(engine::Touch* touch, engine::Event*) {
     for (engine::Node* button : {close_, email_, photo_}) {
         if (getIsClickNode(button, touch->getLocation())) {
             setClickNode(button);
+            pressedScale_ = {button->getScaleX(), button->getScaleY()};
+            button->setScale(pressedScale_.x * kPressScale, pressedScale_.y * kPressScale);
             break;
         }
     }
@@ -111,6 +113,7 @@ void PrintScreenView::onTouchEnded(engine::Touch*, engine::Event*) {
     setClickNode(nullptr);
     if (!clicked)
         return;
+    clicked->setScale(pressedScale_.x, pressedScale_.y);
     if (clicked == email_) {
         LumoPrintScreenManager::getInstance()->sendEmailPrintScreen();
     } else if (clicked == photo_) {

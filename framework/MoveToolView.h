@@ -7,6 +7,11 @@
 // "tool" + MaxPage, page n lying (n - 1) x 768 design units right of page 1, so page n is
 // shown when "tool" sits at x = (1 - n) x 768. A node "bg" directly under the layout root
 // is the strip behind the tools that catches swipes.
+//
+// Besides the swipe, a tap on the row of dots turns to the page of the dot nearest the
+// finger (the row takes taps in a band 80 design units tall). The first paged tray of a run
+// shows that it pages: after its entrance the pages nudge left and back once, unless the
+// player has turned a page already.
 
 #include "framework/ToolView.h"
 
@@ -17,6 +22,12 @@ public:
     static constexpr float kPageWidth = 768.f;  // design units
     static constexpr float kPageMoveTime = 0.2f;  // seconds per page
     static constexpr int kPageMoveTag = 0x7061;  // the action that moves the pages
+    static constexpr float kDotBand = 80.f;      // design units: the dot row's tap band
+    // The page hint: after the entrance, a pause, then the pages go this far left and back.
+    static constexpr int kPageHintTag = 0x7068;  // the action of the hint
+    static constexpr float kHintDelay = 1.2f;
+    static constexpr float kHintNudge = 110.f;  // design units
+    static constexpr float kHintSeconds = 0.3f;  // each way
 
     // Finishes the create() of a paged tray: horizontal, on page 1, lifting a tool the way
     // `dropType` says; then as engine::finishCreate. Called inside a tray's own create(),
@@ -52,6 +63,12 @@ public:
 
     // The node holding the dots (a child of the tray); null before the first onInitPage.
     [[nodiscard]] engine::Node* getPageDots() const { return pageDots_; }
+    // The page whose dot a touch at `at` (window pixels) takes, or 0 off the dot row.
+    [[nodiscard]] int getDotPageAt(const engine::Vec2& at) const;
+    // Whether the page hint is still to come in this run (no tray has shown it and the
+    // player has not turned a page).
+    [[nodiscard]] static bool isPageHintDue();
+    static void setPageHintDue(bool due);
 
 protected:
     MoveToolView() = default;
@@ -62,6 +79,7 @@ private:
     void drawDots();
 
     engine::Node* pageDots_ = nullptr;  // child of the tray
+    int dotPage_ = 0;  // the page of the dot the current touch began on; 0 for none
     int maxPage_ = 0;
     int currentPage_ = 1;
     int lastPage_ = 1;

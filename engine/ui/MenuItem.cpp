@@ -85,9 +85,19 @@ void MenuItemImage::updateImages() {
     } else if (isEnabled() && isSelected() && selectedImage_) {
         show = selectedImage_;
     }
-    for (Sprite* s : {normal_, selectedImage_, disabled_})
-        if (s)
-            s->setVisible(s == show);
+    // While pressed the picture is squashed a little about the item's centre and darkened,
+    // so every button answers the finger; the item's own scale is left to its actions.
+    const bool pressed = isEnabled() && isSelected();
+    const Size size = getContentSize();
+    for (Sprite* s : {normal_, selectedImage_, disabled_}) {
+        if (!s)
+            continue;
+        s->setVisible(s == show);
+        s->setScale(pressed ? kPressScale : 1.0f);
+        s->setPosition(pressed ? Vec2(size.width, size.height) * ((1.0f - kPressScale) / 2)
+                               : Vec2(0, 0));
+        s->setColor(pressed ? kPressTint : Color3B{255, 255, 255});
+    }
 }
 
 }  // namespace engine

@@ -2,11 +2,13 @@
 // Items of a Menu: a node that can be selected (pressed), enabled or not, and activated
 // (tapped), which calls its call-back with the item as sender. MenuItemImage shows a
 // normal, a selected and a disabled picture; a missing selected or disabled picture falls
-// back to the normal one.
+// back to the normal one. While selected its picture is also squashed and darkened a
+// little (the press state), and restored when the finger lifts, slides off or is cancelled.
 
 #include <functional>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -41,6 +43,11 @@ private:
 
 class MenuItemImage : public MenuItem {
 public:
+    // The look while the finger is on the item: its picture at this share of its size,
+    // about the item's centre, and tinted this colour.
+    static constexpr float kPressScale = 0.9f;
+    static constexpr Color3B kPressTint{205, 205, 205};
+
     // Picture files through the search paths; empty names mean "use the normal picture".
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback cb = {});

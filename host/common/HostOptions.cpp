@@ -99,6 +99,7 @@ std::vector<OptionSpec> optionTable(const std::vector<int>& screens) {
          [](HostOptions& o, const std::string&) { o.listScreens = true; return std::string(); }},
         {"--headless", nullptr, [](HostOptions& o, const std::string&) { o.headless = true; return std::string(); }},
         {"--mute", nullptr, [](HostOptions& o, const std::string&) { o.mute = true; return std::string(); }},
+        {"--ads", nullptr, [](HostOptions& o, const std::string&) { o.ads = true; return std::string(); }},
         {"--frame-stats", nullptr,
          [](HostOptions& o, const std::string&) { o.frameStats = true; return std::string(); }},
         {"--size", "WIDTHxHEIGHT",
@@ -291,6 +292,9 @@ std::string usageText() {
            "  --assets DIR       the asset package (default: found next to the program)\n"
            "  --quit-after S     leave after S seconds\n"
            "  --frame-stats      print frame times when leaving\n"
+           "  --ads              show the phone's ads as placeholders (a banner strip,\n"
+           "                     interstitials, a video countdown); by default the window\n"
+           "                     shows none\n"
            "  --record FILE      write what the player does as a play script that replays\n"
            "                     the game headless (steps of exactly 1/60 s while recording)\n"
            "\n"

@@ -38,6 +38,8 @@ struct HostOptions {
     std::optional<double> quitAfter;
     // Desktop: print frame statistics when leaving.
     bool frameStats = false;
+    // Desktop: show the phone's ad placeholders (banner strip, interstitials, video countdown).
+    bool ads = false;
     int threads = 1;  // compositor threads
     // Developer start: straight to this screen after start-up (window and headless).
     std::optional<int> screen;

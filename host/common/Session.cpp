@@ -35,6 +35,7 @@ Session::Session(SessionOptions options, std::unique_ptr<GameLink> game,
     so.cacheDir = options_.cacheDir;
     so.picturesDir = options_.picturesDir;
     so.openMailer = options_.openMailer;
+    so.ads = options_.ads;
     standIn_ = std::make_unique<StandInHost>(so, *game_);
 }
 

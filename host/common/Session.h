@@ -35,6 +35,7 @@ struct SessionOptions {
     std::filesystem::path cacheDir;
     std::filesystem::path picturesDir;
     bool openMailer = false;
+    bool ads = false;  // the window shows the phone's ad placeholders
     // Composite every frame (window hosts, the monkey) or only for screenshots (scripts).
     bool paintEveryFrame = true;
     int compositorThreads = 1;

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -82,6 +84,25 @@ fs::path freshPictureName(const fs::path& dir) {
     return p;
 }
 
+// The numbers of the grown-up question, written out (1 to 99): a child who cannot read yet
+// cannot work it out at a glance.
+std::string numberWords(int n) {
+    static const char* const small[] = {
+        "zero",    "one",     "two",     "three",     "four",     "five",    "six",
+        "seven",   "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                       "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (n < 0 || n > 99)
+        return std::to_string(n);
+    if (n < 20)
+        return small[n];
+    std::string words = tens[n / 10];
+    if (n % 10 != 0)
+        words += std::string("-") + small[n % 10];
+    return words;
+}
+
 }  // namespace
 
 PanelLayout panelLayout(Panel panel, engine::Size frame) {
@@ -92,9 +113,16 @@ PanelLayout panelLayout(Panel panel, engine::Size frame) {
         case Panel::None:
             break;
         case Panel::Interstitial:
-        case Panel::Video:
             l.box = engine::Rect(0, 0, w, h);
             break;
+        case Panel::Video: {
+            l.box = engine::Rect(0, 0, w, h);
+            // The reward's "continue", once its animation has ended.
+            const float d = designScale(frame);
+            const float cw = 300 * d, ch = 100 * d;
+            l.close = engine::Rect((w - cw) / 2, h / 2 - 300 * d, cw, ch);
+            break;
+        }
         case Panel::ExitPrompt: {
             const float bw = unit * 7, bh = unit * 4;
             l.box = engine::Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
@@ -105,15 +133,22 @@ PanelLayout panelLayout(Panel panel, engine::Size frame) {
             break;
         }
         case Panel::Gate: {
-            const float bw = unit * 8, bh = unit * 5;
+            // Laid out in design units, so every button is at least 80 of them and the
+            // text has rows of its own at every window shape.
+            const float d = designScale(frame);
+            const float bw = 680 * d, bh = 640 * d;
             l.box = engine::Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
-            const float btn = unit * 1.8f, gap = unit * 0.6f;
-            const float left = l.box.midX() - (3 * btn + 2 * gap) / 2;
-            const float y = l.box.minY() + unit * 1.8f;
-            for (int i = 0; i < 3; ++i)
-                l.answers[i] = engine::Rect(left + i * (btn + gap), y, btn, btn * 0.8f);
-            const float cw = unit * 2.6f, ch = unit * 0.9f;
-            l.close = engine::Rect(l.box.midX() - cw / 2, l.box.minY() + unit * 0.5f, cw, ch);
+            const float x0 = l.box.minX(), y0 = l.box.minY();
+            const float btnW = 140 * d, btnH = 120 * d, gap = 20 * d;
+            const float left = l.box.midX() - (4 * btnW + 3 * gap) / 2;
+            for (int i = 0; i < 4; ++i)
+                l.answers[i] = engine::Rect(left + i * (btnW + gap), y0 + 170 * d, btnW, btnH);
+            const float cw = 260 * d, ch = 96 * d;
+            l.close = engine::Rect(l.box.midX() - cw / 2, y0 + 40 * d, cw, ch);
+            const float textW = bw - 60 * d;
+            l.hint = engine::Rect(x0 + 30 * d, y0 + 315 * d, textW, 50 * d);
+            l.question = engine::Rect(x0 + 30 * d, y0 + 400 * d, textW, 70 * d);
+            l.title = engine::Rect(x0 + 30 * d, y0 + 520 * d, textW, 70 * d);
             break;
         }
         case Panel::CommonPage:
@@ -129,13 +164,22 @@ PanelLayout panelLayout(Panel panel, engine::Size frame) {
     return l;
 }
 
+float designScale(engine::Size frame) {
+    return std::min(frame.width / 768.0f, frame.height / 1024.0f);
+}
+
 engine::Rect bannerRect(engine::Size frame) {
     const float h = std::max(40.0f, std::round(frame.height * 0.07f));
     return engine::Rect(0, 0, frame.width, h);
 }
 
 StandInHost::StandInHost(Options options, GameLink& game)
-    : options_(std::move(options)), game_(game) {}
+    : options_(std::move(options)), game_(game) {
+    gateSeed_ = options_.gateSeed != 0
+                    ? options_.gateSeed
+                    : static_cast<unsigned>(
+                          std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 StandInHost::~StandInHost() {
     touches_.stop();
@@ -153,6 +197,8 @@ void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
     bridge.addVoid(cls, "showAdmobJNI", [this] {
         called("showAdmobJNI");
         banner_ = true;
+        if (options_.mode == HostMode::Desktop && !options_.ads)
+            engine::logDebug(kTag, "no banner on the desktop: nothing shown (--ads shows one)");
         notifyChanged();
     });
     bridge.addVoid(cls, "hideAdmobJNI", [this] {
@@ -160,8 +206,17 @@ void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
         banner_ = false;
         notifyChanged();
     });
-    panelMethod("showChartBoostJNI", Panel::Interstitial);
-    panelMethod("showAdmobInterstitialAdJNI", Panel::Interstitial);
+    for (const char* name : {"showChartBoostJNI", "showAdmobInterstitialAdJNI"}) {
+        bridge.addVoid(cls, name, [this, name] {
+            called(name);
+            if (options_.mode == HostMode::Desktop && !options_.ads) {
+                engine::logDebug(kTag, std::string(name) +
+                                           ": no interstitial on the desktop (--ads shows one)");
+                return;
+            }
+            open(Panel::Interstitial);
+        });
+    }
     panelMethod("showRewardVideoJNI", Panel::Video);
     panelMethod("showExit", Panel::ExitPrompt);
     panelMethod("showCommon", Panel::CommonPage);
@@ -176,9 +231,9 @@ void StandInHost::registerMethods(engine::RegistryBridge& bridge) {
     }
     bridge.addVoid(cls, "savePrintScreen", [this] {
         called("savePrintScreen");
-        const fs::path p = copyScreenshot("saved");
-        if (!p.empty())
-            toast("Picture saved: " + p.string());
+        // The path goes to the log; the window says only what a child's parent needs.
+        if (!copyScreenshot("saved").empty())
+            toast("Picture saved");
     });
     for (const char* name : {"sharePrintScreen", "sendEmailPrintScreen"}) {
         bridge.addVoid(cls, name, [this, name] {
@@ -208,6 +263,7 @@ void StandInHost::start() {
     readyIn_ = kVideoReadyDelay;
     engine::TouchTaker::Handlers h;
     h.began = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t->getLocation()); };
+    h.moved = [this](engine::Touch* t, engine::Event*) { onTouchMoved(t->getLocation()); };
     h.ended = [this](engine::Touch* t, engine::Event*) { onTouchEnded(t->getLocation()); };
     touches_.listen(nullptr, kTouchPriority, std::move(h));
 }
@@ -237,10 +293,14 @@ StandInHost::State StandInHost::state() const {
     s.banner = banner_;
     s.countdown = shownCountdown_;
     s.toast = toast_;
+    s.adPlaceholders = placeholders();
+    s.rewardDone = s.panel == Panel::Video && !s.adPlaceholders && panelTime_ >= kRewardSeconds;
     if (s.panel == Panel::Gate) {
-        s.gateQuestion = "Ask a grown-up: what is " + std::to_string(gateA_) + " + " +
-                         std::to_string(gateB_) + "?";
+        s.gateQuestion = "What is " + numberWords(gateA_) + " plus " + numberWords(gateB_) + "?";
         s.gateAnswers = gateAnswers_;
+        s.gateHeld = gateHeld_;
+        s.gateProgress = gateHeld_ >= 0 ? static_cast<float>(gateShownStep_) / 10.0f : 0.0f;
+        s.gateNudge = gateNudge_;
     }
     return s;
 }
@@ -254,39 +314,56 @@ void StandInHost::gated(std::function<void()> leave) {
         engine::logDebug(kTag, "a grown-up question is already waiting");
         return;
     }
-    // Sums a young child cannot do at a glance; the two wrong answers are near the right one.
+    // A sum in words that a young child cannot read, and four answers ten apart, so a
+    // grown-up sees the right one at once and a guess is one in four; the answer is given
+    // by holding it, so a quick tap passes nothing.
     auto next = [this](unsigned n) {
         gateSeed_ = gateSeed_ * 1103515245u + 12345u;
         return static_cast<int>((gateSeed_ >> 16) % n);
     };
-    gateA_ = 6 + next(8);
-    gateB_ = 5 + next(9);
+    gateA_ = 31 + next(29);  // thirty-one to fifty-nine
+    gateB_ = 2 + next(8);    // two to nine
     const int sum = gateA_ + gateB_;
-    gateRight_ = next(3);
-    const int offsets[3][2] = {{1, 2}, {-1, 1}, {-2, -1}};
-    for (int i = 0, k = 0; i < 3; ++i)
-        gateAnswers_[i] = i == gateRight_ ? sum : sum + offsets[gateRight_][k++];
+    gateRight_ = next(4);
+    for (int i = 0; i < 4; ++i)
+        gateAnswers_[i] = sum + 10 * (i - gateRight_);  // 10 apart; the lowest is above 0
+    gateHeld_ = -1;
+    gateNudge_ = false;
     gateAction_ = std::move(leave);
     open(Panel::Gate);
 }
 
-void StandInHost::answerGate(engine::Vec2 at, const PanelLayout& l) {
-    for (int i = 0; i < 3; ++i) {
-        if (!l.answers[i].containsPoint(at))
-            continue;
-        std::function<void()> leave = std::move(gateAction_);
-        gateAction_ = nullptr;
-        closeFront();
-        if (i == gateRight_) {
-            engine::logDebug(kTag, "the grown-up question was answered");
-            leave();
-        } else {
-            engine::logDebug(kTag, "a wrong answer: the game stays");
-        }
-        return;
+int StandInHost::gateAnswerAt(engine::Vec2 at) const {
+    const PanelLayout l = panelLayout(Panel::Gate, engine::Director::getInstance()->getFrameSize());
+    for (int i = 0; i < 4; ++i) {
+        if (l.answers[i].containsPoint(at))
+            return i;
     }
-    if (l.close.containsPoint(at))
-        closeFront();
+    return -1;
+}
+
+void StandInHost::holdGate(float dt) {
+    gateHoldTime_ += dt;
+    const int stepNow = std::min(10, static_cast<int>(gateHoldTime_ / kGateHoldSeconds * 10));
+    if (stepNow != gateShownStep_) {
+        gateShownStep_ = stepNow;
+        notifyChanged();
+    }
+    if (gateHoldTime_ < kGateHoldSeconds)
+        return;
+    const int held = gateHeld_;
+    gateHeld_ = -1;
+    touchSpent_ = true;  // lifting this finger afterwards does nothing more
+    std::function<void()> leave = std::move(gateAction_);
+    gateAction_ = nullptr;
+    closeFront();
+    if (held == gateRight_) {
+        engine::logDebug(kTag, "the grown-up question was answered");
+        if (leave)
+            leave();
+    } else {
+        engine::logDebug(kTag, "a wrong answer: the game stays");
+    }
 }
 
 void StandInHost::open(Panel p) {
@@ -318,8 +395,11 @@ void StandInHost::closeFront() {
         return;
     const Panel p = panels_.front();
     panels_.pop_front();
-    if (p == Panel::Gate)
+    if (p == Panel::Gate) {
         gateAction_ = nullptr;  // cancelled: nothing further is called
+        gateHeld_ = -1;
+        gateNudge_ = false;
+    }
     panelTime_ = 0;
     shownCountdown_ = 0;
     engine::logDebug(kTag, std::string(panelName(p)) + " closed");
@@ -347,14 +427,26 @@ void StandInHost::update(float dt) {
     }
     if (!timed())
         return;
+    graceLeft_ = std::max(0.0f, graceLeft_ - dt);
     const Panel front = panel();
     if (front != Panel::None) {
+        const float before = panelTime_;
         panelTime_ += dt;
         if (front == Panel::Interstitial && panelTime_ >= kInterstitialSeconds) {
             closeFront();
+            closedByItself();
+        } else if (front == Panel::Gate) {
+            if (gateHeld_ >= 0)
+                holdGate(dt);
+        } else if (front == Panel::Video && !placeholders()) {
+            if (panelTime_ >= kRewardSeconds + kRewardLingerSeconds)
+                closeFront();
+            else if (before < kRewardSeconds && panelTime_ >= kRewardSeconds)
+                notifyChanged();  // the animation has ended: "continue" shows
         } else if (front == Panel::Video) {
             if (panelTime_ >= kVideoSeconds) {
                 closeFront();
+                closedByItself();
             } else {
                 const int left = static_cast<int>(std::ceil(kVideoSeconds - panelTime_));
                 if (left != shownCountdown_) {
@@ -398,19 +490,25 @@ bool StandInHost::backKey() {
 
 bool StandInHost::dismiss() {
     const Panel p = panel();
-    if (p == Panel::None || p == Panel::Video)
+    if (p == Panel::None || (p == Panel::Video && !state().rewardDone))
         return false;
     closeFront();
     return true;
 }
 
+void StandInHost::closedByItself() {
+    // Only in the window: the monkey's touches stay as they were.
+    if (options_.mode == HostMode::Desktop && panel() == Panel::None)
+        graceLeft_ = kCloseGraceSeconds;
+}
+
 bool StandInHost::takesTouch(engine::Vec2 at) const {
     if (!timed())
         return false;
-    if (panel() != Panel::None)
+    if (panel() != Panel::None || graceLeft_ > 0)
         return true;
     // The banner sits above the game and takes the touches that land on it.
-    return options_.mode == HostMode::Desktop && banner_ &&
+    return options_.mode == HostMode::Desktop && options_.ads && banner_ &&
            bannerRect(engine::Director::getInstance()->getFrameSize()).containsPoint(at);
 }
 
@@ -418,10 +516,36 @@ bool StandInHost::onTouchBegan(engine::Vec2 at) {
     const bool taken = takesTouch(at);
     if (taken && panel() == Panel::None)
         engine::logDebug(kTag, "banner touched");
+    touchSpent_ = false;
+    cancelPressed_ = false;
+    if (taken && options_.mode == HostMode::Desktop) {
+        const Panel p = panel();
+        const PanelLayout l = panelLayout(p, engine::Director::getInstance()->getFrameSize());
+        cancelPressed_ = l.close.containsPoint(at);
+        if (p == Panel::Gate) {
+            gateHeld_ = gateAnswerAt(at);
+            gateHoldTime_ = 0;
+            gateShownStep_ = 0;
+            if (gateHeld_ >= 0)
+                notifyChanged();
+        }
+    }
     return taken;
 }
 
+void StandInHost::onTouchMoved(engine::Vec2 at) {
+    // Sliding off the held answer lets go of it.
+    if (panel() == Panel::Gate && gateHeld_ >= 0 && gateAnswerAt(at) != gateHeld_) {
+        gateHeld_ = -1;
+        gateHoldTime_ = 0;
+        gateShownStep_ = 0;
+        notifyChanged();
+    }
+}
+
 void StandInHost::onTouchEnded(engine::Vec2 at) {
+    if (std::exchange(touchSpent_, false))
+        return;
     const Panel p = panel();
     if (p == Panel::None)
         return;
@@ -450,9 +574,22 @@ void StandInHost::onTouchEnded(engine::Vec2 at) {
                 closeFront();
             break;
         case Panel::Gate:
-            answerGate(at, l);
+            if (gateHeld_ >= 0) {
+                // Let go too soon: nothing is given; the hint says to keep holding.
+                gateHeld_ = -1;
+                gateHoldTime_ = 0;
+                gateShownStep_ = 0;
+                gateNudge_ = true;
+                notifyChanged();
+            } else if (cancelPressed_ && l.close.containsPoint(at)) {
+                closeFront();
+            }
             break;
         case Panel::Video:
+            // Once the reward has played, any tap goes on (a video cannot be cut short).
+            if (state().rewardDone)
+                closeFront();
+            break;
         case Panel::None:
             break;
     }
@@ -491,7 +628,7 @@ fs::path StandInHost::copyScreenshot(const char* why) {
                                    ec.message() + "; it is still at " + src.string());
         return {};
     }
-    engine::logDebug(kTag, std::string("picture ") + why + ": " + dst.string());
+    engine::logInfo(kTag, std::string("picture ") + why + ": " + dst.string());
     copied_.push_back(dst);
     return dst;
 }
@@ -499,7 +636,8 @@ fs::path StandInHost::copyScreenshot(const char* why) {
 void StandInHost::mailPicture(const fs::path& picture) {
     const std::string mailer = options_.openMailer ? findOnPath("xdg-email") : std::string();
     if (mailer.empty()) {
-        toast("The picture is at " + picture.string());
+        engine::logInfo(kTag, "no mail program (xdg-email): the picture stays at " + picture.string());
+        toast("Picture saved; no mail program");
         return;
     }
     // Arguments are passed as they are (no shell), so any file name is safe.
@@ -513,11 +651,13 @@ void StandInHost::mailPicture(const fs::path& picture) {
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, mailer.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        toast("Could not open the mailer; the picture is at " + picture.string());
+        engine::logWarn(kTag, "could not start " + mailer + "; the picture stays at " +
+                                  picture.string());
+        toast("Could not open the mail program");
         return;
     }
     children_.push_back(static_cast<int>(pid));
-    toast("Opening the mailer with " + picture.string());
+    toast("Opening the mail program");
 }
 
 void StandInHost::reapChildren() {

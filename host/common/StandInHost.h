@@ -4,16 +4,22 @@
 // bridge, under the game's host helper class.
 //
 // Three modes:
-// - Desktop: panels are drawn above the game and are modal; an interstitial closes on a
-//   click or after 3 s; the more-games page, the privacy notice's page and sending a picture
-//   out wait behind a grown-up question (a sum with three answers, one right): the right
-//   answer goes on, a wrong one or "cancel" calls nothing further; a rewarded video plays a 3 s countdown and then reports "closed",
-//   "ready" comes 2 s after start and 2 s after each close; the exit prompt's "yes" quits.
+// - Desktop: there is no ad network on a desktop, so the banner and interstitials are
+//   answered silently (counted and logged, nothing drawn, no space taken); a rewarded video
+//   is a short reward animation (3 s, then a "continue" button; it closes by itself 2 s
+//   later) that then reports "closed". With `ads` the phone's flow is tried instead: a
+//   banner strip at the bottom, interstitials as a full-window placeholder that closes on a
+//   click or after 3 s, a video as a 3 s countdown. "Ready" comes 2 s after start and 2 s
+//   after each close. Panels are drawn above the game and are modal; the exit prompt's
+//   "yes" quits. The more-games page, the privacy notice's page and sending a picture out
+//   wait behind a grown-up question: a sum written in words with four answers far apart,
+//   the right one pressed and held for a moment; a quick tap passes nothing, a held wrong
+//   answer, "cancel" or the back key close it and call nothing further.
 // - Script (headless play scripts): nothing is drawn and nothing happens by itself. Pages,
 //   interstitials and the exit prompt close at once (the exit is never confirmed); videos
 //   are ready or closed only when the script reports it.
-// - Monkey: the desktop timings without drawing; any touch on an open panel closes it the
-//   way a player would (never confirming the exit).
+// - Monkey: the desktop timings with the ad placeholders, without drawing; any touch on an
+//   open panel closes it the way a player would (never confirming the exit).
 //
 // Main thread only: the game calls host methods from its frame and the hosts drive update().
 
@@ -50,9 +56,13 @@ struct PanelLayout {
     engine::Rect box;    // the panel itself
     engine::Rect yes;    // exit prompt
     engine::Rect no;     // exit prompt
-    engine::Rect close;  // pages; the gate's "cancel"
-    std::array<engine::Rect, 3> answers;  // the gate's three answers, left to right
+    engine::Rect close;  // pages; the gate's "cancel"; the reward's "continue"
+    std::array<engine::Rect, 4> answers;  // the gate's four answers, left to right
+    // Where the gate's lines of text go (their centre line; a line is fitted to the width).
+    engine::Rect title, question, hint;
 };
+// Design units (the 768 x 1024 frame the game is laid out in) in window pixels.
+float designScale(engine::Size frame);
 PanelLayout panelLayout(Panel panel, engine::Size frame);
 // The banner strip along the bottom edge.
 engine::Rect bannerRect(engine::Size frame);
@@ -61,8 +71,16 @@ class StandInHost {
 public:
     static constexpr float kInterstitialSeconds = 3.0f;
     static constexpr float kVideoSeconds = 3.0f;
+    // The reward animation, then how long its "continue" waits before it closes by itself.
+    static constexpr float kRewardSeconds = 3.0f;
+    static constexpr float kRewardLingerSeconds = 2.0f;
+    // How long a finger stays on an answer of the grown-up question to give it.
+    static constexpr float kGateHoldSeconds = 1.5f;
     static constexpr float kVideoReadyDelay = 2.0f;
     static constexpr float kToastSeconds = 4.0f;
+    // After a placeholder closes by itself (--ads), touches are still taken for this long:
+    // a tap meant to close it must not press the button underneath.
+    static constexpr float kCloseGraceSeconds = 0.5f;
     // Below every listener the game uses (its lowest is -4), so open panels are modal.
     static constexpr int kTouchPriority = -1000;
 
@@ -71,6 +89,10 @@ public:
         std::filesystem::path cacheDir;     // the screenshot the game writes lives here
         std::filesystem::path picturesDir;  // saved and shared pictures are copied here
         bool openMailer = false;            // run xdg-email for share and e-mail
+        bool ads = false;  // desktop: show the phone's ad placeholders (banner, interstitials)
+        // The grown-up question's own numbers (the game's random stream is not touched);
+        // 0 takes them from the clock, so no run starts with the same question.
+        unsigned gateSeed = 0;
     };
 
     // What a view needs to draw the stand-in.
@@ -79,8 +101,13 @@ public:
         bool banner = false;
         int countdown = 0;  // whole seconds left of a playing video, rounded up
         std::string toast;  // a short message at the bottom, empty when none
-        std::string gateQuestion;          // "What is 7 + 5?" while the gate shows
-        std::array<int, 3> gateAnswers{};  // the numbers on its three buttons
+        bool adPlaceholders = false;  // ads drawn as placeholders (--ads)
+        bool rewardDone = false;      // the reward animation has ended: "continue" shows
+        std::string gateQuestion;          // "What is fourteen plus five?" while the gate shows
+        std::array<int, 4> gateAnswers{};  // the numbers on its four buttons
+        int gateHeld = -1;       // the answer a finger holds, -1 when none
+        float gateProgress = 0;  // how far that hold is, 0 to 1 (in steps of a tenth)
+        bool gateNudge = false;  // a quick tap came: the hint says to keep holding
     };
 
     StandInHost(Options options, GameLink& game);
@@ -124,7 +151,7 @@ public:
     [[nodiscard]] bool bannerShown() const { return banner_; }
     [[nodiscard]] bool quitRequested() const { return quit_; }
     [[nodiscard]] HostMode mode() const { return options_.mode; }
-    // Which of the gate's answers is right (0 to 2), for tests.
+    // Which of the gate's answers is right (0 to 3), for tests.
     [[nodiscard]] int gateRightAnswer() const { return gateRight_; }
     [[nodiscard]] State state() const;
     // Calls of a host method since the start (answered by the stand-in).
@@ -141,8 +168,13 @@ private:
     void open(Panel p);
     // In the window, `leave` waits behind the grown-up question; elsewhere it runs at once.
     void gated(std::function<void()> leave);
-    void answerGate(engine::Vec2 at, const PanelLayout& layout);
+    void holdGate(float dt);
+    [[nodiscard]] int gateAnswerAt(engine::Vec2 at) const;
+    [[nodiscard]] bool placeholders() const {
+        return options_.ads || options_.mode == HostMode::Monkey;
+    }
     void closeFront();
+    void closedByItself();
     void notifyChanged();
     void toast(std::string text);
     // Copies the game's screenshot into the pictures folder; empty on failure.
@@ -150,6 +182,7 @@ private:
     void mailPicture(const std::filesystem::path& picture);
     void reapChildren();
     bool onTouchBegan(engine::Vec2 at);
+    void onTouchMoved(engine::Vec2 at);
     void onTouchEnded(engine::Vec2 at);
     [[nodiscard]] bool timed() const { return options_.mode != HostMode::Script; }
 
@@ -162,6 +195,7 @@ private:
 
     std::deque<Panel> panels_;  // the front one is shown; the others wait their turn
     float panelTime_ = 0;       // seconds the front panel has been shown
+    float graceLeft_ = 0;       // seconds touches are still taken after a panel closed itself
     bool banner_ = false;
     float readyIn_ = -1;  // seconds until "ready" is reported; negative when not armed
     bool quit_ = false;
@@ -169,8 +203,14 @@ private:
     float toastLeft_ = 0;
     std::function<void()> gateAction_;  // what the gate lets through; empty when none waits
     int gateA_ = 0, gateB_ = 0, gateRight_ = 0;
-    std::array<int, 3> gateAnswers_{};
-    unsigned gateSeed_ = 12345u;  // its own numbers, so the game's random stream stays as it was
+    std::array<int, 4> gateAnswers_{};
+    int gateHeld_ = -1;       // the answer under the finger since it went down
+    float gateHoldTime_ = 0;  // seconds it has been held
+    int gateShownStep_ = 0;   // the tenth of the hold last drawn
+    bool gateNudge_ = false;
+    bool cancelPressed_ = false;  // the touch began on "cancel" or "continue"
+    bool touchSpent_ = false;     // the touch already did its work; its end does nothing
+    unsigned gateSeed_ = 0;  // its own numbers, so the game's random stream stays as it was
     int shownCountdown_ = 0;
 
     std::vector<std::filesystem::path> copied_;

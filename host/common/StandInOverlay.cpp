@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -35,9 +38,10 @@ private:
     engine::Color4B color_;
 };
 
-// A line of text centred at `centre` (window pixels); height in pixels.
+// A line of text centred at `centre` (window pixels); height in pixels. A line wider than
+// `maxWidth` (when given) is scaled down to it, so it is always seen whole.
 engine::Node* text(const std::string& line, engine::Vec2 centre, float height,
-                   engine::Color4B color) {
+                   engine::Color4B color, float maxWidth = 0) {
     engine::Label* l = engine::Label::createWithSystemFont(line, height);
     if (!l)
         return nullptr;
@@ -45,7 +49,17 @@ engine::Node* text(const std::string& line, engine::Vec2 centre, float height,
     l->setAlignment(engine::TextHAlignment::Center);
     l->setAnchorPoint({0.5f, 0.5f});
     l->setPosition(centre);
+    const float w = l->getContentSize().width;
+    if (maxWidth > 0 && w > maxWidth)
+        l->setScale(maxWidth / w);
     return l;
+}
+
+// A line of text fitted into a box: its height the box's less a margin, its width at most
+// the box's.
+engine::Node* textIn(const std::string& line, const engine::Rect& box, engine::Color4B color,
+                     float heightShare = 0.6f) {
+    return text(line, box.center(), box.size.height * heightShare, color, box.size.width * 0.92f);
 }
 
 void add(engine::Node* parent, engine::Node* child) {
@@ -86,8 +100,53 @@ constexpr engine::Color4B kButton{236, 120, 170, 255};
 constexpr engine::Color4B kButtonQuiet{170, 160, 200, 255};
 constexpr engine::Color4B kWhite{255, 255, 255, 255};
 constexpr engine::Color4B kBanner{255, 226, 120, 255};
+constexpr engine::Color4B kButtonHeld{255, 190, 220, 255};
+constexpr engine::Color4B kGold{255, 214, 90, 255};
+
+// The reward shown for a rewarded video on the desktop: five stars pop in one after another
+// and turn, then a "continue" button comes.
+void addReward(engine::Node* r, const StandInHost::State& s, const PanelLayout& l,
+               engine::Size frame) {
+    const float d = designScale(frame);
+    add(r, FillNode::create(l.box, engine::Color4B{70, 40, 120, 240}, "reward"));
+    const engine::Vec2 c = l.box.center();
+    add(r, text("Well done!", c + engine::Vec2(0, 260 * d), 72 * d, kWhite, frame.width * 0.9f));
+    constexpr int kStars = 5;
+    const float span = 130 * d;
+    for (int i = 0; i < kStars; ++i) {
+        const float x = c.x + (i - (kStars - 1) / 2.0f) * span;
+        const float y = c.y + ((i % 2) ? 40 * d : 0);
+        engine::Node* star = text("\u2605", {x, y}, 120 * d, kGold);
+        if (!star)
+            continue;
+        star->setName("star");
+        if (s.rewardDone) {
+            add(r, star);
+            continue;
+        }
+        const float pop = 0.3f + 0.4f * i;  // seconds into the reward
+        star->setScale(0);
+        star->runAction(engine::Sequence::create({
+            engine::DelayTime::create(pop),
+            engine::EaseBackOut::create(engine::ScaleTo::create(0.4f, 1.0f)),
+            engine::RotateBy::create(StandInHost::kRewardSeconds - pop - 0.4f, 72.0f),
+        }));
+        add(r, star);
+    }
+    if (s.rewardDone) {
+        add(r, FillNode::create(l.close, kButton, "continue"));
+        add(r, textIn("Continue", l.close, kWhite, 0.45f));
+    }
+}
 
 }  // namespace
+
+engine::Rect toastRect(engine::Size frame, bool aboveBanner) {
+    const float unit = std::min(frame.width, frame.height) / 10.0f;
+    const float h = unit * 0.7f;
+    const float y = (aboveBanner ? bannerRect(frame).maxY() : 0) + unit * 0.3f;
+    return engine::Rect(unit * 0.3f, y, frame.width - unit * 0.6f, h);
+}
 
 StandInOverlay::StandInOverlay() {
     root_ = engine::Node::create();
@@ -122,7 +181,7 @@ void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
     engine::Node* r = root_.get();
     const float unit = std::min(frame.width, frame.height) / 10.0f;
 
-    if (s.banner) {
+    if (s.banner && s.adPlaceholders) {
         const engine::Rect b = bannerRect(frame);
         add(r, FillNode::create(b, kBanner, "banner"));
         add(r, text("Advertisement", b.center(), b.size.height * 0.45f, kInk));
@@ -139,11 +198,15 @@ void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
                         kWhite));
             break;
         case Panel::Video:
-            add(r, FillNode::create(l.box, engine::Color4B{10, 10, 20, 250}, "video"));
-            add(r, text("Rewarded video", l.box.center() + engine::Vec2(0, unit * 1.5f),
-                        unit * 0.7f, kWhite));
-            add(r, text(std::to_string(s.countdown), l.box.center() - engine::Vec2(0, unit * 0.5f),
-                        unit * 2, kWhite));
+            if (s.adPlaceholders) {
+                add(r, FillNode::create(l.box, engine::Color4B{10, 10, 20, 250}, "video"));
+                add(r, text("Rewarded video", l.box.center() + engine::Vec2(0, unit * 1.5f),
+                            unit * 0.7f, kWhite));
+                add(r, text(std::to_string(s.countdown),
+                            l.box.center() - engine::Vec2(0, unit * 0.5f), unit * 2, kWhite));
+            } else {
+                addReward(r, s, l, frame);
+            }
             break;
         case Panel::ExitPrompt:
             add(r, FillNode::create(engine::Rect(0, 0, frame.width, frame.height), kDim, "dim"));
@@ -158,17 +221,23 @@ void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
         case Panel::Gate:
             add(r, FillNode::create(engine::Rect(0, 0, frame.width, frame.height), kDim, "dim"));
             add(r, FillNode::create(l.box, kPanel, "gate"));
-            add(r, text("For grown-ups", {l.box.midX(), l.box.maxY() - unit * 0.8f}, unit * 0.6f,
-                        kInk));
-            add(r, text(s.gateQuestion, {l.box.midX(), l.box.maxY() - unit * 1.7f}, unit * 0.4f,
-                        kInk));
-            for (int i = 0; i < 3; ++i) {
-                add(r, FillNode::create(l.answers[i], kButton, "answer"));
-                add(r, text(std::to_string(s.gateAnswers[i]), l.answers[i].center(), unit * 0.7f,
-                            kWhite));
+            add(r, textIn("For grown-ups", l.title, kInk));
+            add(r, textIn(s.gateQuestion, l.question, kInk));
+            add(r, textIn(s.gateNudge ? "Keep your finger on the answer" : "Press and hold the answer",
+                          l.hint, s.gateNudge ? kButton : kInk));
+            for (int i = 0; i < 4; ++i) {
+                const engine::Rect& a = l.answers[i];
+                add(r, FillNode::create(a, kButton, "answer"));
+                if (i == s.gateHeld && s.gateProgress > 0) {
+                    // The hold fills the button from the bottom.
+                    const engine::Rect fill(a.minX(), a.minY(), a.size.width,
+                                            a.size.height * s.gateProgress);
+                    add(r, FillNode::create(fill, kButtonHeld, "held"));
+                }
+                add(r, textIn(std::to_string(s.gateAnswers[i]), a, kWhite, 0.5f));
             }
             add(r, FillNode::create(l.close, kButtonQuiet, "cancel"));
-            add(r, text("Cancel", l.close.center(), unit * 0.45f, kWhite));
+            add(r, textIn("Cancel", l.close, kWhite, 0.45f));
             break;
         case Panel::CommonPage:
         case Panel::MorePage:
@@ -184,11 +253,9 @@ void StandInOverlay::show(const StandInHost::State& s, engine::Size frame) {
     }
 
     if (!s.toast.empty()) {
-        const float h = unit * 0.7f;
-        const float y = (s.banner ? bannerRect(frame).maxY() : 0) + unit * 0.3f;
-        const engine::Rect t(unit * 0.3f, y, frame.width - unit * 0.6f, h);
+        const engine::Rect t = toastRect(frame, s.banner && s.adPlaceholders);
         add(r, FillNode::create(t, engine::Color4B{40, 30, 60, 220}, "toast"));
-        add(r, text(s.toast, t.center(), h * 0.45f, kWhite));
+        add(r, textIn(s.toast, t, kWhite, 0.45f));
     }
 }
 

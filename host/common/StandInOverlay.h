@@ -1,6 +1,7 @@
 #pragma once
-// The desktop drawing of the stand-in host: the banner strip, the interstitial and video
-// placeholders, the exit prompt and the pages, as engine nodes under one overlay node that
+// The desktop drawing of the stand-in host: the reward for a rewarded video, the exit
+// prompt, the pages, the grown-up question and short messages; with --ads the banner strip
+// and the interstitial and video placeholders, as engine nodes under one overlay node that
 // sits on top of the running scene (z-order kOverlayZ). The game's own screenshots draw only
 // its layers, so the overlay appears in the window but never in them.
 
@@ -12,6 +13,10 @@ class Node;
 }
 
 namespace lumo::host {
+
+// Where the toast (a short message such as "Picture saved") is drawn: inside the window,
+// along its bottom, above the banner strip when one is drawn.
+engine::Rect toastRect(engine::Size frame, bool aboveBanner);
 
 class StandInOverlay : public StandInView {
 public:

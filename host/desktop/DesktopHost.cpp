@@ -271,6 +271,7 @@ SessionOptions sessionOptions(const HostOptions& o, const DesktopWindow& window)
     so.cacheDir = defaultCacheDir();
     so.picturesDir = defaultPicturesDir();
     so.openMailer = true;
+    so.ads = o.ads;
     so.paintEveryFrame = true;
     so.compositorThreads = o.threads;
     so.assets = assetsFolder(o.assets);

@@ -252,6 +252,24 @@ TEST_F(PrintScreenTest, ThePanelTakesEveryTouchAndItsButtonsStayRoundAtBothShape
     }
 }
 
+// A button under the finger is squashed a little while it is held (keeping the shape the
+// panel gave it) and is its own size again when the finger lifts.
+TEST_F(PrintScreenTest, AButtonShowsAPressStateWhileHeld) {
+    director()->setFrameSize({540, 960});  // a tall window: the buttons are squeezed
+    launchBare();
+    PrintScreenView* panel = openFromBar();
+    ASSERT_NE(panel, nullptr);
+    engine::Node* email = panel->getButton("email");
+    const engine::Vec2 before(email->getScaleX(), email->getScaleY());
+    testing_support::touches().touchBegan(testing_support::centreOf(email));
+    EXPECT_FLOAT_EQ(email->getScaleX(), before.x * PrintScreenView::kPressScale);
+    EXPECT_FLOAT_EQ(email->getScaleY(), before.y * PrintScreenView::kPressScale);
+    testing_support::touches().touchEnded(testing_support::centreOf(email));
+    EXPECT_FLOAT_EQ(email->getScaleX(), before.x);
+    EXPECT_FLOAT_EQ(email->getScaleY(), before.y);
+    lumo::LumoMain::shutdown();
+}
+
 TEST_F(PrintScreenTest, CloseBringsBackTheBannerItHid) {
     launchBare();
     LumoSDKManager::showBanner();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ProcessState.h"
 #include "framework/TrayFixture.h"
 
 namespace {
@@ -128,6 +129,86 @@ TEST_F(MoveToolViewTest, DotsAreCentredWithTheCurrentPageMarked) {
         t->removeFromParent();
         LumoEffectLayer::getInstance()->removeFromParent();
     }
+}
+
+// The dot row takes taps: a tap turns to the page of the dot nearest the finger, within a
+// band 80 design units tall; a swipe that starts on the dots still swipes.
+TEST_F(MoveToolViewTest, ATapOnTheDotsTurnsToThatPage) {
+    // Three dots at x 342, 384 and 426, y 21 (the window is the design frame here).
+    struct Case {
+        const char* name;
+        int from;
+        engine::Vec2 down, up;
+        int to;
+    } cases[] = {
+        {"the third dot", 1, {426, 5}, {426, 5}, 3},
+        {"the first dot", 3, {342, 5}, {345, 8}, 1},
+        {"between two dots: the nearer", 1, {400, 5}, {400, 5}, 2},
+        {"beside the row, in its band", 1, {455, 5}, {455, 5}, 3},
+        {"the dot of the page shown", 2, {384, 5}, {384, 5}, 2},
+        {"above the band: the strip's tap", 1, {426, 250}, {426, 250}, 1},
+        {"a swipe from a dot swipes", 1, {426, 5}, {250, 5}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureTray* t = stage();
+        t->setCurrentPage(c.from);
+        t->setLastPage(c.from);
+        t->onInitPage(true);
+        advance(0.3);
+        down(c.down.x, c.down.y);
+        if (c.up != c.down) {
+            move(c.up.x, c.up.y);
+            step();
+        }
+        up(c.up.x, c.up.y);
+        EXPECT_EQ(t->getCurrentPage(), c.to);
+        EXPECT_EQ(t->clicks, 0);
+        advance(0.25);
+        EXPECT_FLOAT_EQ(pagesX(t), float(1 - c.to) * 768.f);
+        t->removeFromParent();
+        LumoEffectLayer::getInstance()->removeFromParent();
+    }
+    FixtureTray* t = stage();
+    EXPECT_EQ(t->getDotPageAt({426, 21 + 41}), 0) << "the band is 80 units tall";
+    EXPECT_EQ(t->getDotPageAt({426, 21 + 39}), 3);
+}
+
+// The first paged tray of a run nudges its pages once after its entrance; later trays do
+// not, nor does any tray once the player has turned a page.
+TEST_F(MoveToolViewTest, TheFirstPagedTrayShowsOnceThatItPages) {
+    MoveToolView::setPageHintDue(true);  // as in a new run
+    FixtureTray* first = FixtureTray::create(3);
+    scene()->addChild(first);
+    advance(0.6 + MoveToolView::kHintDelay - 0.05);
+    EXPECT_FLOAT_EQ(pagesX(first), 0.f) << "the entrance ends on page 1 and waits";
+    advance(MoveToolView::kHintSeconds + 0.04);
+    EXPECT_LT(pagesX(first), -MoveToolView::kHintNudge * 0.9f);
+    advance(MoveToolView::kHintSeconds + 0.1);
+    EXPECT_FLOAT_EQ(pagesX(first), 0.f);
+    EXPECT_EQ(first->pageChanges, 0) << "the hint turns no page";
+    EXPECT_FALSE(MoveToolView::isPageHintDue());
+    first->removeFromParent();
+
+    FixtureTray* second = FixtureTray::create(3);
+    scene()->addChild(second);
+    for (int i = 0; i < 30; ++i) {
+        advance(0.1);
+        if (i >= 6)
+            EXPECT_FLOAT_EQ(pagesX(second), 0.f);
+    }
+    second->removeFromParent();
+
+    // In a new run the hint is due again, and a page the player turns first puts it off.
+    engine::resetProcessState();
+    ASSERT_TRUE(MoveToolView::isPageHintDue());
+    FixtureTray* t = stage();  // the entrance is over, the hint still to come
+    down(426, 5);
+    up(426, 5);
+    EXPECT_EQ(t->getCurrentPage(), 3);
+    EXPECT_FALSE(MoveToolView::isPageHintDue());
+    advance(3);
+    EXPECT_FLOAT_EQ(pagesX(t), -2 * 768.f);
 }
 
 }  // namespace

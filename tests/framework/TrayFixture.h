@@ -157,6 +157,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         srand48(3);
+        // These trays stand still after their entrance; the page hint has a test of its own.
+        MoveToolView::setPageHintDue(false);
     }
     void TearDown() override {
         if (!dir_.empty())

@@ -41,7 +41,7 @@ if(LUMO_RUN_DISPLAY_TESTS)
     endif()
   else()
     message(WARNING "xvfb-run or xwd not found: host.xvfb_window is not run "
-                    "(./scripts/setup installs them)")
+                    "(./scripts/setup test installs them)")
   endif()
 endif()
 

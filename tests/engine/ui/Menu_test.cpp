@@ -103,13 +103,58 @@ TEST_F(MenuTest, PressedItemShowsItsSelectedPicture) {
     EXPECT_EQ(colourAt(100, 100), (Color4B{255, 0, 0, 255}));
     input().touchBegan(Vec2(100, 100));
     EXPECT_TRUE(item_->isSelected());
-    EXPECT_EQ(colourAt(100, 100), (Color4B{0, 0, 255, 255}));
+    // The selected picture, darkened by the press tint.
+    EXPECT_EQ(colourAt(100, 100), (Color4B{0, 0, MenuItemImage::kPressTint.b, 255}));
     input().touchMoved(Vec2(150, 100));  // off the item
     EXPECT_EQ(colourAt(100, 100), (Color4B{255, 0, 0, 255}));
     input().touchEnded(Vec2(150, 100));
     item_->setEnabled(false);
     EXPECT_EQ(colourAt(100, 100), (Color4B{90, 90, 90, 255}));
     director()->setPainter(nullptr);
+}
+
+// While the finger is on an item its picture is squashed about the item's centre and
+// darkened; however the touch ends, the picture is as it was, and the item's own scale
+// (which the game's actions animate) is never touched.
+TEST_F(MenuTest, PressStateShowsWhileHeldAndGoesHoweverTheTouchEnds) {
+    item_->setScale(1.5f);
+    enum class End { Lift, SlideOff, Cancel };
+    for (End end : {End::Lift, End::SlideOff, End::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        input().touchBegan(Vec2(100, 100));
+        engine::Sprite* shown = item_->getSelectedImage();
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_FLOAT_EQ(shown->getScaleX(), MenuItemImage::kPressScale);
+        EXPECT_EQ(shown->getColor(), MenuItemImage::kPressTint);
+        // Squashed about the centre: the picture's middle stays at the item's middle.
+        const engine::Rect box = shown->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.midX(), 10.f);
+        EXPECT_FLOAT_EQ(box.midY(), 10.f);
+        EXPECT_FLOAT_EQ(item_->getScaleX(), 1.5f);
+        switch (end) {
+            case End::Lift:
+                input().touchEnded(Vec2(100, 100));
+                break;
+            case End::SlideOff:
+                input().touchMoved(Vec2(160, 100));
+                break;
+            case End::Cancel:
+                input().touchCancelled();
+                break;
+        }
+        engine::Sprite* normal = item_->getNormalImage();
+        EXPECT_TRUE(normal->isVisible());
+        for (engine::Sprite* s : {normal, item_->getSelectedImage()}) {
+            EXPECT_FLOAT_EQ(s->getScaleX(), 1.f);
+            EXPECT_EQ(s->getPosition(), Vec2(0, 0));
+            EXPECT_EQ(s->getColor(), engine::Color3B::white());
+        }
+        EXPECT_FLOAT_EQ(item_->getScaleX(), 1.5f);
+        if (end == End::SlideOff)
+            input().touchEnded(Vec2(160, 100));
+        step();
+    }
+    EXPECT_EQ(taps_, 1);
 }
 
 TEST_F(MenuTest, SlidingOffTheItemCancelsTheTap) {

@@ -27,7 +27,7 @@ TEST(HostOptions, DefaultsOpenAWindow) {
 
 TEST(HostOptions, ValuesAreReadInBothSpellings) {
     const auto p = parse({"--size", "540x960", "--data-dir=/tmp/d", "--seed", "42", "--mute",
-                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats"});
+                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats", "--ads"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.size, engine::Size(540, 960));
     EXPECT_EQ(p.options.dataDir->string(), "/tmp/d");
@@ -36,6 +36,8 @@ TEST(HostOptions, ValuesAreReadInBothSpellings) {
     EXPECT_EQ(p.options.assets->string(), "pkg");
     EXPECT_DOUBLE_EQ(*p.options.quitAfter, 2.5);
     EXPECT_TRUE(p.options.frameStats);
+    EXPECT_TRUE(p.options.ads);
+    EXPECT_FALSE(parse({}).options.ads) << "the window shows no ads unless asked";
 }
 
 TEST(HostOptions, ScriptsDemoAndMonkeyRunHeadless) {
