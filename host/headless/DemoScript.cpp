@@ -222,7 +222,7 @@ expect stored trophy1_open true
 shot 22-spa-step-end.png
 drag @tool8/fendiping @mask/mianmo 1.0
 wait 4
-expect count @StepEndView 0
+expect count @[StepEndView]/* 0
 tap @mainbtn_map
 wait 4
 expect scene 11            # the girl's spa trophy is shown off on the shelf first
