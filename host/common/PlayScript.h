@@ -20,7 +20,7 @@ namespace lumo::host {
 struct PathStep {
     std::string name;
     std::optional<int> tag;
-    std::string type;  // empty: any type
+    std::string type = {};  // empty: any type
     bool operator==(const PathStep&) const = default;
 };
 

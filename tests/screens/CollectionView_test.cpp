@@ -79,10 +79,11 @@ TEST_F(AlbumTest, SparklesGoOnOneOrTwoFoundCardsAndNeverOnBlankOnes) {
         EXPECT_EQ(total(per), c.sparkles) << c.found.size() << " found";
         std::set<int> found(c.found.begin(), c.found.end());
         for (int id = 1; id <= 12; ++id) {
-            if (!found.count(id))
+            if (!found.count(id)) {
                 EXPECT_EQ(per[static_cast<size_t>(id)], 0) << "blank card " << id;
-            else if (c.found.size() <= 2)
+            } else if (c.found.size() <= 2) {
                 EXPECT_EQ(per[static_cast<size_t>(id)], 1) << "card " << id;
+            }
         }
         // At the middle of the card's picture.
         for (int id : c.found) {

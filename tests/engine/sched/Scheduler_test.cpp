@@ -43,6 +43,10 @@ struct ScheduleCase {
     std::vector<int> fired;
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ScheduleTiming : public SchedulerTest, public ::testing::WithParamInterface<ScheduleCase> {};
 
 TEST_P(ScheduleTiming, FiresOnTheExpectedSteps) {

@@ -255,8 +255,9 @@ TEST_F(SqliteStoreFaults, ProgressSurvivesEveryFault) {
                     ++(name.size() > 4 && name.substr(name.size() - 4) == "-wal" ? logs : aside);
             }
             EXPECT_EQ(aside, 1);
-            if (std::string(f.name).find("log") != std::string::npos)
+            if (std::string(f.name).find("log") != std::string::npos) {
                 EXPECT_EQ(logs, 1);
+            }
         }
     }
 }

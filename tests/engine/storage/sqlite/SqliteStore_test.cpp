@@ -197,7 +197,7 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
 
 TEST_F(SqliteStoreTest, FileThatCannotBeOpenedLeavesAWorkingMemoryStore) {
     writeFile(dir_ / "plain-file", "x");
-    for (const std::string path : {(dir_ / "plain-file" / "settings.db").string(), std::string()}) {
+    for (const std::string& path : {(dir_ / "plain-file" / "settings.db").string(), std::string()}) {
         SCOPED_TRACE("path \"" + path + "\"");
         errors_.clear();
         SqliteStore store;
