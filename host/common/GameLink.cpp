@@ -1,6 +1,7 @@
 // The real game (the lumo_game library).
 #include "host/common/GameLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,23 +36,28 @@ class LumoGameLink : public GameLink {
 public:
     std::vector<std::string> galleryItems() override {
         std::vector<std::string> items;
+        // A state opened the way a player gets there replaces the table's entry of its name.
+        auto add = [&items](std::string item) {
+            if (std::find(items.begin(), items.end(), item) == items.end())
+                items.push_back(std::move(item));
+        };
         char buf[64];
         for (int v = 1; v <= 11; ++v) {
             if (!lumo::LumoScreenManager::getInstance()->hasScreen(v))
                 continue;
             std::snprintf(buf, sizeof buf, "screen-%02d-%s", v, screenName(v));
-            items.emplace_back(buf);
+            add(buf);
         }
         for (const std::string& name : engine::ViewRegistry::names()) {
             if (engine::ViewRegistry::takes<>(name)) {
-                items.push_back("view-" + name);
+                add("view-" + name);
             } else if (engine::ViewRegistry::takes<int>(name)) {
                 for (int i = 1; i <= kGalleryNumbers; ++i)
-                    items.push_back("view-" + name + "-" + std::to_string(i));
+                    add("view-" + name + "-" + std::to_string(i));
             }
         }
         for (const GameGalleryState& state : gameGalleryStates())
-            items.push_back(state.name);
+            add(state.name);
         return items;
     }
 
