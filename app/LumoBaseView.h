@@ -82,6 +82,9 @@ public:
     void setTouchPriority(int priority);
     [[nodiscard]] int getTouchPriority() const { return touchPriority_; }
     [[nodiscard]] const engine::TouchTaker& touches() const { return touches_; }
+    // Whether the view, shown as a panel over a screen, keeps the touches that land on it
+    // from what lies under it (the item lists ask). A pop-up that claims none says false.
+    [[nodiscard]] virtual bool claimsTouches() const { return true; }
 
     [[nodiscard]] const char* typeName() const override { return "LumoBaseView"; }
 

@@ -10,6 +10,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
 #include "state/CollectionManager.h"
+#include "state/LumoData.h"
 
 namespace lumo {
 
@@ -191,14 +192,21 @@ void LumoListView::onExit() {
 }
 
 namespace {
-// A panel, dialog or mini-game on the UI layer is drawn over the screen the list is on: the
-// list, asked first for its priority, must leave such touches to it.
+// A panel, dialog or mini-game on the UI layer is drawn over the screen the list is on, and
+// so is the gate of a step not paid yet: the list, asked first for its priority, must leave
+// such touches to them. A pop-up that claims no touches (a found card) leaves the list be.
 bool coveredByPanel() {
+    if (const engine::Node* gate = LumoData::getInstance()->getRewardVideoStepView();
+        gate && gate->isRunning())
+        return true;
     const LumoUiLayer* ui = LumoUiLayer::getInstance();
     if (!ui)
         return false;
     for (const engine::Node* child : ui->getChildren()) {
-        if (child->isVisible())
+        if (!child->isVisible())
+            continue;
+        const auto* view = dynamic_cast<const LumoBaseView*>(child);
+        if (!view || view->claimsTouches())
             return true;
     }
     return false;

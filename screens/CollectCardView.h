@@ -25,6 +25,7 @@ public:
     void onExit() override;
 
     [[nodiscard]] const char* typeName() const override { return "CollectCardView"; }
+    [[nodiscard]] bool claimsTouches() const override { return false; }
 
 protected:
     CollectCardView() = default;

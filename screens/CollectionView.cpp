@@ -1,6 +1,8 @@
 #include "screens/CollectionView.h"
 
+#include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,14 +59,16 @@ void CollectionView::showCards() {
 
     // One or two found cards sparkle each; with more, two draws pick the sparkling ones,
     // and both may pick the same card.
-    std::vector<engine::Node*> picks;
+    std::array<engine::Node*, 2> picks{};
+    size_t pickCount = 0;
     if (found.size() <= 2) {
-        picks = found;
+        for (engine::Node* card : found)
+            picks[pickCount++] = card;
     } else {
         for (int i = 0; i < 2; ++i)
-            picks.push_back(found[static_cast<size_t>(lrand48()) % found.size()]);
+            picks[pickCount++] = found[static_cast<size_t>(lrand48()) % found.size()];
     }
-    for (engine::Node* card : picks) {
+    for (engine::Node* card : std::span(picks.data(), pickCount)) {
         engine::ParticleSystem* sparkle =
             engine::ParticleSystem::create(std::string(assets::kAlbumSparkle));
         if (!sparkle)

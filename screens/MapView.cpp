@@ -7,7 +7,6 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoScreenManager.h"
 #include "app/LumoSoundManager.h"
-#include "economy/MiniStoreView.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -184,14 +183,7 @@ void MapView::onSeleteScene() {
         engine::CallFunc::create([this, scene] {
             LumoScreenManager* screens = LumoScreenManager::getInstance();
             if (screens->hasScreen(scene)) {
-                // A prince's step not paid yet shows its step gate, which opens the step.
-                if (MiniStoreView* gate = MiniStoreView::createGate(scene, [scene] {
-                        LumoScreenManager::getInstance()->changeScene(scene, true);
-                    })) {
-                    addChild(gate);
-                    setClickNode(nullptr);
-                    return;
-                }
+                // A prince's step not paid yet opens too: its screen shows the step gate.
                 screens->changeScene(scene, true);
             } else {
                 // Not in the game yet: the map takes touches again.

@@ -34,6 +34,7 @@
 #include "state/CollectionManager.h"
 #include "state/LumoData.h"
 #include "state/MapManager.h"
+#include "state/TrophyManager.h"
 
 namespace lumo::host {
 namespace {
@@ -49,6 +50,10 @@ constexpr float kCoinGamePlaySeconds = 1.5f;
 // The album's found cards, and the one tapped to zoom.
 constexpr int kFoundCards[] = {1, 6, 11};
 constexpr int kZoomedCard = 6;
+// The logo stays 0.5 s before the change to the home screen begins: it is caught before.
+constexpr float kLogoSettleSeconds = 0.25f;
+// The trophy pop-up celebrates this trophy (its trophy has grown in and pulses by then).
+constexpr int kCelebratedTrophy = 1;
 // The first four balloons halfway up, the second four just setting off.
 constexpr float kStepEndSettleSeconds = 1.2f;
 constexpr float kCoinGameSettleSeconds = kCoinGamePlaySeconds + 1.5f;
@@ -195,6 +200,22 @@ struct State {
 const std::vector<State>& states() {
     static const std::vector<State> all = [] {
         std::vector<State> s = {
+            // The logo screen while the logo shows (in place of the table's entry, which
+            // would catch the loading picture of the change to the home screen).
+            {{"screen-01-logo", kLogoSettleSeconds},
+             [] {
+                 goTo(CURRENTSCENE::Logo);
+                 return true;
+             }},
+            // The trophy pop-up over the map as a step's trophy is won: the table's entry
+            // would show it with no trophy just won, its banner alone.
+            {{"view-TrophyOpenView"},
+             [] {
+                 goTo(CURRENTSCENE::Map);
+                 TrophyManager* trophies = TrophyManager::getInstance();
+                 trophies->onOpenTrophy(kCelebratedTrophy);
+                 return trophies->getIsNewOpenTrophy();
+             }},
             // The prince's spa before its step is paid: the padlock and the store panel.
             {{"dialog-step-gate", kGateSettleSeconds},
              [] {

@@ -1,6 +1,7 @@
 // The real game (the lumo_game library).
 #include "host/common/GameLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,23 +27,28 @@ class LumoGameLink : public GameLink {
 public:
     std::vector<std::string> galleryItems() override {
         std::vector<std::string> items;
+        // A state opened the way a player gets there replaces the table's entry of its name.
+        auto add = [&items](std::string item) {
+            if (std::find(items.begin(), items.end(), item) == items.end())
+                items.push_back(std::move(item));
+        };
         char buf[64];
         for (const ScreenEntry& s : gameScreens()) {
             if (!lumo::LumoScreenManager::getInstance()->hasScreen(s.value))
                 continue;
             std::snprintf(buf, sizeof buf, "screen-%02d-", s.value);
-            items.push_back(buf + s.name);
+            add(buf + s.name);
         }
         for (const std::string& name : engine::ViewRegistry::names()) {
             if (engine::ViewRegistry::takes<>(name)) {
-                items.push_back("view-" + name);
+                add("view-" + name);
             } else if (engine::ViewRegistry::takes<int>(name)) {
                 for (int i = 1; i <= kGalleryNumbers; ++i)
-                    items.push_back("view-" + name + "-" + std::to_string(i));
+                    add("view-" + name + "-" + std::to_string(i));
             }
         }
         for (const GameGalleryState& state : gameGalleryStates())
-            items.push_back(state.name);
+            add(state.name);
         return items;
     }
 

@@ -5,9 +5,11 @@
 namespace lumo::host {
 namespace {
 
-// A step named "*" (or with only a tag) takes any name.
+// A step named "*" (or with only a tag or a type) takes any name.
 bool stepMatches(const engine::Node* n, const PathStep& step) {
     if (!step.name.empty() && step.name != "*" && n->getName() != step.name)
+        return false;
+    if (!step.type.empty() && step.type != n->typeName())
         return false;
     if (step.tag && n->getTag() != *step.tag)
         return false;
@@ -69,11 +71,34 @@ std::string pathText(const std::vector<PathStep>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
         if (i)
             out += '/';
-        out += path[i].name;
+        out += path[i].type.empty() ? path[i].name : "[" + path[i].type + "]";
         if (path[i].tag)
             out += "#" + std::to_string(*path[i].tag);
     }
     return out;
+}
+
+void SeenNames::note(const engine::Node* root) {
+    if (!root)
+        return;
+    if (!root->getName().empty() && !names_.contains(root->getName()))
+        names_.insert(root->getName());
+    // Type names are texts of the program: one look-up by address is enough for each.
+    const char* type = root->typeName();
+    if (typeTexts_.insert(type).second)
+        types_.insert(type);
+    for (const engine::Node* child : root->getChildren())
+        note(child);
+}
+
+std::string SeenNames::unseen(const std::vector<PathStep>& path) const {
+    for (const PathStep& step : path) {
+        if (!step.type.empty() && !types_.contains(step.type))
+            return "[" + step.type + "]";
+        if (!step.name.empty() && step.name != "*" && !names_.contains(step.name))
+            return step.name;
+    }
+    return {};
 }
 
 Resolved resolveTarget(const Target& target, engine::Node* root, engine::Size frame) {

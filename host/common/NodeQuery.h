@@ -5,6 +5,7 @@
 // "script" is what play scripts and screenshots use (pixels, origin top left, y down).
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -47,7 +48,23 @@ struct Resolved {
 // moved by the offset.
 Resolved resolveTarget(const Target& target, engine::Node* root, engine::Size frame);
 
-// The path written back as text ("a/b#3").
+// The path written back as text ("a/b#3", "ui/[StepEndView]").
 std::string pathText(const std::vector<PathStep>& path);
+
+// Every node name and type that has been in the trees it was shown, so that a path matching
+// nothing now can be told from one that never could (a misspelt name).
+class SeenNames {
+public:
+    // Notes the names and types of root and every node below it.
+    void note(const engine::Node* root);
+    // The first step of the path whose name or type was never noted, written as in a
+    // script ("stpe", "[StepEdnView]"); empty when every one was. "*" and tags count as seen.
+    [[nodiscard]] std::string unseen(const std::vector<PathStep>& path) const;
+
+private:
+    std::unordered_set<std::string> names_;
+    std::unordered_set<std::string> types_;
+    std::unordered_set<const char*> typeTexts_;  // the type names' texts already taken in
+};
 
 }  // namespace lumo::host

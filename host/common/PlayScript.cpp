@@ -172,8 +172,18 @@ std::optional<Target> parseTarget(std::string_view word, std::string& error) {
             step.tag = static_cast<int>(*tag);
             part = part.substr(0, hash);
         }
+        if (!part.empty() && (part.front() == '[' || part.back() == ']')) {
+            if (part.size() < 3 || part.front() != '[' || part.back() != ']' ||
+                part.substr(1, part.size() - 2).find_first_of("[]") != std::string_view::npos) {
+                error = quote(part) + " in " + quote(word) +
+                        " is no type selector: write the type's name in brackets, [TypeName]";
+                return std::nullopt;
+            }
+            step.type = std::string(part.substr(1, part.size() - 2));
+            part = {};
+        }
         step.name = std::string(part);
-        if (step.name.empty() && !step.tag) {
+        if (step.name.empty() && !step.tag && step.type.empty()) {
             error = quote(word) + " has an empty step";
             return std::nullopt;
         }
@@ -344,6 +354,17 @@ bool parseExpectCount(Line& l) {
            l.integer(l.w[3], l.cmd.number, 0, kIntMax, "a count (0 or more)");
 }
 
+// expect mirrored @PATH true|false
+bool parseExpectMirrored(Line& l) {
+    l.cmd.op = Op::ExpectMirrored;
+    if (!l.want(4, "expect mirrored @PATH true|false") || !l.nodeTarget(l.w[2], l.cmd.target))
+        return false;
+    if (l.w[3] != "true" && l.w[3] != "false")
+        return l.fail("usage: expect mirrored @PATH true|false");
+    l.cmd.flag = l.w[3] == "true";
+    return true;
+}
+
 using LineParser = bool (*)(Line&);
 struct Verb {
     std::string_view word;
@@ -355,7 +376,7 @@ constexpr Verb kExpectations[] = {
     {"visible", parseExpectShown},  {"hidden", parseExpectShown},
     {"opacity", parseExpectOpacity}, {"stored", parseExpectStored},
     {"called", parseExpectCalled},  {"data", parseExpectData},
-    {"count", parseExpectCount},
+    {"count", parseExpectCount},    {"mirrored", parseExpectMirrored},
 };
 
 LineParser find(const Verb* begin, const Verb* end, std::string_view word) {

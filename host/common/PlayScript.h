@@ -15,10 +15,12 @@
 
 namespace lumo::host {
 
-// One step of a node path: a name (empty matches any name) and an optional tag.
+// One step of a node path: a name (empty matches any name) and an optional tag; or, written
+// "[TypeName]", any node of that type (the name its class reports, as `dump` shows it).
 struct PathStep {
     std::string name;
     std::optional<int> tag;
+    std::string type = {};  // empty: any type
     bool operator==(const PathStep&) const = default;
 };
 
@@ -54,6 +56,7 @@ enum class Op {
     ExpectCalled,
     ExpectData,
     ExpectCount,
+    ExpectMirrored,
 };
 
 struct Command {
@@ -69,7 +72,7 @@ struct Command {
     std::string value;         // data value as written
     long long number = 0;      // scene, coins, opacity, count, stored integer, called count
     bool hasNumber = false;    // called: whether N was given
-    std::optional<bool> flag;  // stored: true/false instead of an integer
+    std::optional<bool> flag;  // stored: true/false instead of an integer; mirrored
 };
 
 struct ScriptError {

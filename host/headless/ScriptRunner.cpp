@@ -39,6 +39,7 @@ void ScriptRunner::advance(long long n) {
     for (long long i = 0; i < n; ++i) {
         session_.step(kStep);
         ++steps_;
+        seen_.note(engine::Director::getInstance()->getRunningScene());
     }
 }
 
@@ -48,6 +49,7 @@ fs::path ScriptRunner::outPath(const std::string& file) const {
 }
 
 int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoing) {
+    unseenSoFar_.clear();
     if (!script.ok()) {
         // A file of binary garbage is thousands of malformed lines: the first few say enough.
         size_t shown = 0;
@@ -77,6 +79,15 @@ int ScriptRunner::run(const PlayScript& script, std::ostream& err, bool keepGoin
                 << excerpt(cmd.source) << ": " << message << "\n";
             if (!keepGoing)
                 return kExitFailed;
+            result = kExitFailed;
+        }
+    }
+    // A name a line asked about may come later in the run (a dialog not open yet); one that
+    // never came at all is taken for a misspelling, and the line fails at the end.
+    for (const Command* cmd : unseenSoFar_) {
+        if (const std::string message = neverSeen(*cmd); !message.empty()) {
+            err << script.name << ":" << cmd->line << ": " << excerpt(cmd->source) << ": "
+                << message << "\n";
             result = kExitFailed;
         }
     }
@@ -137,6 +148,20 @@ bool ScriptRunner::hostReport(const Command& cmd) {
     return true;
 }
 
+void ScriptRunner::askedAbsent(const Command& cmd) {
+    seen_.note(engine::Director::getInstance()->getRunningScene());
+    if (!seen_.unseen(cmd.target.path).empty())
+        unseenSoFar_.push_back(&cmd);
+}
+
+std::string ScriptRunner::neverSeen(const Command& cmd) const {
+    const std::string missing = seen_.unseen(cmd.target.path);
+    if (missing.empty())
+        return {};
+    // Nothing by that name was ever in the scene: the line could pass whatever the game did.
+    return "'" + missing + "' never appeared in the scene during the run (misspelt?)";
+}
+
 bool ScriptRunner::expect(const Command& cmd, std::string& message) {
     auto* director = engine::Director::getInstance();
     auto mismatch = [&](const std::string& found) {
@@ -156,6 +181,8 @@ bool ScriptRunner::expect(const Command& cmd, std::string& message) {
         }
         case Op::ExpectVisible:
         case Op::ExpectHidden: {
+            if (cmd.op == Op::ExpectHidden)
+                askedAbsent(cmd);
             const auto nodes = findNodes(director->getRunningScene(), cmd.target.path);
             const long long shown = countShown(nodes);
             if (cmd.op == Op::ExpectVisible) {
@@ -176,6 +203,18 @@ bool ScriptRunner::expect(const Command& cmd, std::string& message) {
             }
             const int o = r.node->getOpacity();
             return o == cmd.number || mismatch("opacity " + std::to_string(o));
+        }
+        case Op::ExpectMirrored: {
+            const Resolved r =
+                resolveTarget(cmd.target, director->getRunningScene(), director->getFrameSize());
+            if (!r.ok) {
+                message = r.error;
+                return false;
+            }
+            // Drawn turned over: the way to the window flips one axis (a negative scale).
+            const engine::AffineTransform t = r.node->getNodeToWorldTransform();
+            const bool mirrored = t.a * t.d - t.b * t.c < 0;
+            return mirrored == *cmd.flag || mismatch(mirrored ? "mirrored" : "not mirrored");
         }
         case Op::ExpectStored: {
             const auto& store = engine::Settings::get();
@@ -202,6 +241,7 @@ bool ScriptRunner::expect(const Command& cmd, std::string& message) {
             return *v == cmd.value || mismatch(*v);
         }
         case Op::ExpectCount: {
+            askedAbsent(cmd);
             const long long shown =
                 countShown(findNodes(director->getRunningScene(), cmd.target.path));
             return shown == cmd.number || mismatch(std::to_string(shown) + " visible");
@@ -214,6 +254,8 @@ bool ScriptRunner::expect(const Command& cmd, std::string& message) {
 }
 
 bool ScriptRunner::execute(const Command& cmd, std::string& message) {
+    // What a line finds (a dialog a tap opened) counts as seen, as does every frame's scene.
+    seen_.note(engine::Director::getInstance()->getRunningScene());
     switch (cmd.op) {
         case Op::Wait:
             advance(stepsFor(cmd.seconds));

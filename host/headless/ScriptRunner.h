@@ -4,14 +4,18 @@
 // store and the host bridge.
 //
 // Exit codes: 0 every line passed, 1 the first line that failed (an expectation, a target
-// that matches nothing, a file that cannot be written), 2 a malformed script. Messages go to
+// that matches nothing, a file that cannot be written; at the end of the run, an `expect
+// hidden` or `expect count` whose path names a node or type never in the scene during the
+// whole run), 2 a malformed script. Messages go to
 // the error stream as "FILE:LINE: COMMAND: what was found".
 
 #include <filesystem>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
+#include "host/common/NodeQuery.h"
 #include "host/common/PlayScript.h"
 
 namespace lumo::host {
@@ -52,12 +56,23 @@ private:
     bool drag(const Command& cmd, std::string& message);
     bool hostReport(const Command& cmd);
     bool expect(const Command& cmd, std::string& message);
+    // An expectation that its path shows nowhere (expect hidden, expect count): when a name
+    // or type of the path has not been in the scene so far, the line is checked again at the
+    // end of the run.
+    void askedAbsent(const Command& cmd);
+    // Why the line could never fail: a name or type of its path never was in the scene
+    // during the run; empty when each was.
+    [[nodiscard]] std::string neverSeen(const Command& cmd) const;
     std::filesystem::path outPath(const std::string& file) const;
 
     Session& session_;
     std::filesystem::path baseDir_;
     StrictAssets* assets_ = nullptr;
     long long steps_ = 0;
+    // The names and types the scene has held at the end of any step of the run, and at the
+    // start of every line.
+    SeenNames seen_;
+    std::vector<const Command*> unseenSoFar_;  // lines of the script being run
 };
 
 // Reads and runs a script file; 2 when it cannot be read.

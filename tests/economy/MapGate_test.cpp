@@ -1,4 +1,5 @@
-// The map asks the step gate before it opens a prince's step that is not paid yet.
+// A prince's step on the map opens its screen whether it is paid or not; a step not paid yet
+// shows its gate on that screen, and paying opens the next step there.
 #include <gtest/gtest.h>
 
 #include "app/LumoMainLayer.h"
@@ -15,21 +16,31 @@ using namespace lumo;
 using testing_support::StoreTest;
 using testing_support::tap;
 
-class PrinceMakeUpStandIn : public LumoBaseView {
-public:
-    static PrinceMakeUpStandIn* create() {
-        return engine::finishCreate(new (std::nothrow) PrinceMakeUpStandIn());
-    }
+struct GatedStepCase {
+    const char* name;
+    int step;   // the map step's tag
+    int scene;  // the screen it opens
+    int coins;
+    int videos;
 };
 
-class MapGateTest : public StoreTest {
+std::ostream& operator<<(std::ostream& os, const GatedStepCase& c) {
+    return os << c.name;
+}
+
+const GatedStepCase kGatedSteps[] = {
+    {"PrinceSpa", 4, 7, 100, 3},
+    {"PrinceMakeUp", 5, 8, 100, 6},
+    {"PrinceDressUp", 6, 9, 100, 9},
+};
+
+class MapGateTest : public StoreTest, public testing::WithParamInterface<GatedStepCase> {
 protected:
     MapView* openMap() {
-        LumoScreenManager::getInstance()->setScreenFactory(
-            8, [] { return PrinceMakeUpStandIn::create(); });
         LumoScreenManager::getInstance()->changeScene(CURRENTSCENE::Map, false);
-        return dynamic_cast<MapView*>(LumoMainLayer::getInstance()->getUINode());
+        return dynamic_cast<MapView*>(screen());
     }
+    static engine::Node* screen() { return LumoMainLayer::getInstance()->getUINode(); }
     static engine::Node* step(MapView* map, int tag) {
         for (engine::Node* c : map->getUINode()->getChildren()) {
             if (c->getName() == "step" && c->getTag() == tag)
@@ -37,38 +48,54 @@ protected:
         }
         return nullptr;
     }
-    static MiniStoreView* gateOn(MapView* map) {
-        return dynamic_cast<MiniStoreView*>(map->getChildByName(MiniStoreView::kViewName));
+    static MiniStoreView* gateOn(engine::Node* view) {
+        return view ? dynamic_cast<MiniStoreView*>(view->getChildByName(MiniStoreView::kViewName))
+                    : nullptr;
     }
 };
 
-TEST_F(MapGateTest, APaidStepOpensAtOnce) {
+TEST_P(MapGateTest, APaidStepOpensItsScreenWithoutAGate) {
     MapView* map = openMap();
-    tap(step(map, 5));
-    advance(0.8);
-    EXPECT_EQ(gateOn(map), nullptr);
-    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), 8);
+    ASSERT_NE(map, nullptr);
+    tap(step(map, GetParam().step));
+    advance(2.5);
+    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), GetParam().scene);
+    EXPECT_EQ(dynamic_cast<MapView*>(screen()), nullptr);
+    EXPECT_EQ(gateOn(screen()), nullptr);
+    EXPECT_EQ(LumoData::getInstance()->getRewardVideoStepView(), nullptr);
 }
 
-TEST_F(MapGateTest, AStepNotPaidShowsItsGateAndOpensOnceItIsPaid) {
+TEST_P(MapGateTest, AStepNotPaidOpensItsScreenWhichShowsTheGate) {
     MapView* map = openMap();
-    MapManager::getInstance()->records()[4].buyOpen = false;  // step 5, the prince's make-up
+    ASSERT_NE(map, nullptr);
+    MapManager::getInstance()->records()[GetParam().step - 1].buyOpen = false;
+    MapManager::getInstance()->records()[GetParam().step].open = false;  // the next step
     setCoins(120);
-    tap(step(map, 5));
-    advance(0.8);
-    MiniStoreView* gate = gateOn(map);
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->getCoinNum(), 100);
-    EXPECT_EQ(gate->getVideoNum(), 6);
-    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), 3);
+    tap(step(map, GetParam().step));
+    advance(2.5);  // the click, then the animated change
+    ASSERT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), GetParam().scene);
+    engine::Node* gated = screen();
+    ASSERT_EQ(dynamic_cast<MapView*>(gated), nullptr) << "the map gave way to the step";
+    MiniStoreView* gate = gateOn(gated);
+    ASSERT_NE(gate, nullptr) << "the gate is a child of the step's screen";
+    EXPECT_EQ(gate->getCoinNum(), GetParam().coins);
+    EXPECT_EQ(gate->getVideoNum(), GetParam().videos);
     advance(3.5);
     tap(LumoReaderManager::findNode(gate->getUINode(), "buy/buy", "ministore.csb"));
     ASSERT_TRUE(press<BuyConfimView>("yes"));
     EXPECT_EQ(coins(), 20);
-    EXPECT_TRUE(MapManager::getInstance()->getMap(5).buyOpen);
-    EXPECT_TRUE(store_->getBool("map5_buy_open"));
+    EXPECT_TRUE(MapManager::getInstance()->getMap(GetParam().step).buyOpen);
+    EXPECT_TRUE(store_->getBool("map" + std::to_string(GetParam().step) + "_buy_open"));
+    EXPECT_TRUE(MapManager::getInstance()->getMap(GetParam().step + 1).open);
     advance(2);
-    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), 8);
+    EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), GetParam().scene);
+    EXPECT_EQ(screen(), gated) << "paying opens the step on the screen already shown";
+    EXPECT_EQ(gateOn(gated), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrinceSteps, MapGateTest, testing::ValuesIn(kGatedSteps),
+                         [](const testing::TestParamInfo<GatedStepCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_F(GateTest, CloseTwiceClosesOnceAndThePadlockBringsThePanelBack) {
 TEST_F(GateTest, BuyingWithCoinsOpensTheStepAndLeavesNoPanelBehind) {
     setCoins(100);
     MiniStoreView* gate = addGate();
+    engine::RefPtr<MiniStoreView> keep(gate);  // still readable once it has gone
     advance(3.5);
     tap(part(gate, "buy/buy"));
     ASSERT_NE(dialog<BuyConfimView>(), nullptr);

@@ -5,8 +5,10 @@
 #include "app/LumoReaderManager.h"
 #include "app/LumoUiLayer.h"
 #include "economy/LockView.h"
+#include "economy/MiniStoreView.h"
 #include "economy/StoreDialogs.h"
 #include "engine/scene/Sprite.h"
+#include "screens/CollectCardView.h"
 #include "state/CollectionManager.h"
 #include "support/GameTest.h"
 #include "support/Touches.h"
@@ -255,15 +257,56 @@ namespace {
 using namespace lumo;
 using testing_support::centreOf;
 
-TEST_F(ListTest, APanelOnTheUiLayerKeepsTheTouchesOverTheList) {
-    fill({{0}, {1}});
+struct CoverCase {
+    const char* what;
+    engine::Node* (*make)();
+    bool listTakesTouches;
+};
+
+std::ostream& operator<<(std::ostream& os, const CoverCase& c) {
+    return os << c.what;
+}
+
+// What lies over a screen with an item list: the list leaves its touches only to a panel
+// that claims them.
+const CoverCase kCovers[] = {
     // A mini-game or a selection panel listens in scene-graph order on the UI layer.
-    engine::Node* panel = engine::Node::create();
-    LumoUiLayer::getInstance()->addChild(panel);
-    testing_support::tap(icon(1));
+    {"PanelNode", [] { return engine::Node::create(); }, false},
+    {"Dialog", []() -> engine::Node* { return BuyFailView::create(); }, false},
+    // The found-card pop-up claims no touches: the screen under it stays usable.
+    {"CardPopUp", []() -> engine::Node* { return CollectCardView::create(1); }, true},
+};
+
+class ListCoverTest : public ListTest, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(ListCoverTest, OnlyAPanelThatClaimsTouchesKeepsThemFromTheList) {
+    fill({{0}, {1}});
+    engine::Node* cover = GetParam().make();
+    ASSERT_NE(cover, nullptr);
+    LumoUiLayer::getInstance()->addChild(cover);
+    tap(icon(1));
+    EXPECT_EQ(icon(1)->clicks, GetParam().listTakesTouches ? 1 : 0);
+    cover->removeFromParent();
+    tap(icon(1));
+    EXPECT_EQ(icon(1)->clicks, GetParam().listTakesTouches ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, ListCoverTest, testing::ValuesIn(kCovers),
+                         [](const testing::TestParamInfo<CoverCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(ListTest, AStepGateOverTheScreenKeepsTheTouchesFromTheList) {
+    fill({{0}, {1}});
+    // The gate of a step not paid yet is a child of the screen, listening in scene-graph
+    // order; its panel comes to the UI layer only later and can be closed.
+    MiniStoreView* gate = MiniStoreView::create();
+    director()->getRunningScene()->addChild(gate);
+    advance(1.5);
+    tap(icon(1));
     EXPECT_EQ(icon(1)->clicks, 0);
-    panel->removeFromParent();
-    testing_support::tap(icon(1));
+    gate->removeFromParent();
+    tap(icon(1));
     EXPECT_EQ(icon(1)->clicks, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/LumoUiLayer.h"
+#include "engine/core/RefPtr.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "screens/KeepsakeTest.h"
@@ -18,6 +19,11 @@ using Op = engine::RecordingAudio::Op;
 
 class AlbumTest : public testing_support::KeepsakeTest {
 protected:
+    // The album is held, so that a test may still look at it once it has closed itself.
+    void TearDown() override {
+        album_.reset();
+        KeepsakeTest::TearDown();
+    }
     void find(std::initializer_list<int> ids) {
         for (int id : ids)
             CollectionManager::getInstance()->records()[static_cast<size_t>(id - 1)].open = true;
@@ -25,8 +31,8 @@ protected:
     CollectionView* open() {
         album_ = CollectionView::create();
         EXPECT_NE(album_, nullptr);
-        LumoUiLayer::getInstance()->addChild(album_);
-        return album_;
+        LumoUiLayer::getInstance()->addChild(album_.get());
+        return album_.get();
     }
     engine::Node* ui() const { return album_->getUINode(); }
     engine::Sprite* card(int id) const {
@@ -49,7 +55,7 @@ protected:
             n += x;
         return n;
     }
-    CollectionView* album_ = nullptr;
+    engine::RefPtr<CollectionView> album_;
 };
 
 TEST_F(AlbumTest, FoundCardsShowTheirPictureAndTheOthersTheBlankCard) {
@@ -79,10 +85,11 @@ TEST_F(AlbumTest, SparklesGoOnOneOrTwoFoundCardsAndNeverOnBlankOnes) {
         EXPECT_EQ(total(per), c.sparkles) << c.found.size() << " found";
         std::set<int> found(c.found.begin(), c.found.end());
         for (int id = 1; id <= 12; ++id) {
-            if (!found.count(id))
+            if (!found.count(id)) {
                 EXPECT_EQ(per[static_cast<size_t>(id)], 0) << "blank card " << id;
-            else if (c.found.size() <= 2)
+            } else if (c.found.size() <= 2) {
                 EXPECT_EQ(per[static_cast<size_t>(id)], 1) << "card " << id;
+            }
         }
         // At the middle of the card's picture.
         for (int id : c.found) {

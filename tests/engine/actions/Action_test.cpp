@@ -13,6 +13,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "support/CaseNames.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -44,6 +45,10 @@ struct TimingCase {
     std::function<FiniteTimeAction*()> build;  // the part before the call-back
     int step;                                  // the step in which the call-back fires
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.what << ", fires on step " << c.step;
+}
 
 class ActionTiming : public ActionTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -194,6 +199,10 @@ struct EaseCase {
     float backOut;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << "t " << c.t << ": back-in " << c.backIn << ", back-out " << c.backOut;
+}
+
 class Easing : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(Easing, BackCurvesAtKnownPoints) {
@@ -206,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Action, Easing,
                                            EaseCase{0.25f, -0.0641366f, 0.8174097f},
                                            EaseCase{0.5f, -0.0876975f, 1.0876975f},
                                            EaseCase{0.75f, 0.1825903f, 1.0641366f},
-                                           EaseCase{1, 1, 1}));
+                                           EaseCase{1, 1, 1}),
+                         [](const testing::TestParamInfo<EaseCase>& info) {
+                             return "At" + testing_support::caseName(std::to_string(info.param.t)
+                                                                         .substr(0, 4));
+                         });
 
 TEST_F(ActionTest, EasedMoveOvershootsAndSettles) {
     node_->runAction(EaseBackOut::create(MoveTo::create(1, Vec2(100, 0))));

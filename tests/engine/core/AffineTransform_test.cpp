@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/CaseNames.h"
+
 namespace {
 using engine::AffineTransform;
 using engine::Rect;
@@ -20,6 +24,11 @@ struct RotationCase {
     Vec2 out;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << c.degrees << " degrees: (" << c.in.x << ", " << c.in.y << ") to (" << c.out.x << ", "
+        << c.out.y << ")";
+}
+
 class Rotation : public ::testing::TestWithParam<RotationCase> {};
 
 // Clockwise as seen on screen with y up: +x turns towards -y.
@@ -34,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(AffineTransform, Rotation,
                                            RotationCase{90, {0, 1}, {1, 0}},
                                            RotationCase{180, {1, 2}, {-1, -2}},
                                            RotationCase{-90, {1, 0}, {0, 1}},
-                                           RotationCase{45, {0, 2}, {1.41421f, 1.41421f}}));
+                                           RotationCase{45, {0, 2}, {1.41421f, 1.41421f}}),
+                         [](const testing::TestParamInfo<RotationCase>& info) {
+                             const RotationCase& c = info.param;
+                             return testing_support::caseName(
+                                 std::to_string(static_cast<int>(c.degrees)) + " degrees of x " +
+                                 std::to_string(static_cast<int>(c.in.x)) + " y " +
+                                 std::to_string(static_cast<int>(c.in.y)));
+                         });
 
 TEST(AffineTransform, ProductAppliesRightHandSideFirst) {
     const auto t = AffineTransform::translation(10, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/CaseNames.h"
+
 #include <memory>
 
 #include "engine/core/RefPtr.h"
@@ -44,6 +48,10 @@ struct PartialCase {
     bool changes;
 };
 
+void PrintTo(const PartialCase& c, std::ostream* os) {
+    *os << c.what << ": " << c.w << " x " << c.h << " at " << c.x << "," << c.y;
+}
+
 class TexturePartialUpdate : public EngineTest, public testing::WithParamInterface<PartialCase> {};
 
 TEST_P(TexturePartialUpdate, ChangesExactlyTheClippedRectangle) {
@@ -73,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PartialCase{"huge size does not overflow", 1, 1, 2147483647, 2147483647, 1,
                                 1, 20, 16, true},
                     PartialCase{"outside", 25, 0, 4, 4, 0, 0, 0, 0, false},
-                    PartialCase{"empty", 2, 2, 0, 3, 0, 0, 0, 0, false}));
+                    PartialCase{"empty", 2, 2, 0, 3, 0, 0, 0, 0, false}),
+    testing_support::NameByWhat());
 
 TEST_F(TextureUpdates, RowsMatchAFullUploadOfThoseRows) {
     RefPtr<Image> before = pattern(9, 12, 3), after = pattern(9, 12, 200);

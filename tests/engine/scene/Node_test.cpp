@@ -71,6 +71,10 @@ struct TransformCase {
     Vec2 world;  // where it lands in the parent (the scene) = window pixels
 };
 
+void PrintTo(const TransformCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class NodeTransform : public NodeTest, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(NodeTransform, ConvertsBothWays) {
@@ -188,6 +192,10 @@ struct BoxCase {
     float rotation;
     Rect box;  // in the parent, for a 40 x 20 node at (100, 100)
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NodeBoundingBox : public NodeTest, public ::testing::WithParamInterface<BoxCase> {};
 

@@ -43,6 +43,10 @@ struct ScheduleCase {
     std::vector<int> fired;
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ScheduleTiming : public SchedulerTest, public ::testing::WithParamInterface<ScheduleCase> {};
 
 TEST_P(ScheduleTiming, FiresOnTheExpectedSteps) {
@@ -65,6 +69,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ScheduleCase{"DelayThenInterval", 0.1f, 2, 0.25f, 60, {15, 21, 27}},
                       ScheduleCase{"DelayThenEveryFrame", 0, 2, 0.05f, 10, {3, 4, 5}},
                       ScheduleCase{"IntervalBelowAStep", 0.01f, 3, 0, 10, {1, 2, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Frame times are floats: a time of k steps written as a number may lie a hair above the
+// sum of k frame times. The scheduler lets a timer fire when its time is reached to within
+// a microsecond, no more: 0.5 us above k steps still fires on step k, 5 us above waits for
+// the next step.
+constexpr float kStep = 1.0f / 60.0f;
+float stepsAnd(int k, double seconds) {
+    double sum = 0;
+    for (int i = 0; i < k; ++i)
+        sum += kStep;
+    return static_cast<float>(sum + seconds);
+}
+
+struct ToleranceCase {
+    const char* what;
+    bool delay;  // the time is a delay, not an interval
+    double over;  // seconds above 6 steps
+    int firstStep;
+};
+
+std::ostream& operator<<(std::ostream& os, const ToleranceCase& c) {
+    return os << c.what;
+}
+
+class ScheduleTolerance : public SchedulerTest,
+                          public ::testing::WithParamInterface<ToleranceCase> {};
+
+TEST_P(ScheduleTolerance, ATimeWithinAMicrosecondOfAStepFiresOnIt) {
+    const auto& c = GetParam();
+    std::vector<int> fired;
+    const float t = stepsAnd(6, c.over);
+    if (c.delay)
+        node_->schedule(mark(&fired), "t", 0, 0, t);
+    else
+        node_->schedule(mark(&fired), "t", t, 0, 0);
+    run(10);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0], c.firstStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, ScheduleTolerance,
+    ::testing::Values(ToleranceCase{"IntervalAHairOver", false, 5e-7, 6},
+                      ToleranceCase{"IntervalBeyondTheTolerance", false, 5e-6, 7},
+                      ToleranceCase{"DelayAHairOver", true, 5e-7, 6},
+                      ToleranceCase{"DelayBeyondTheTolerance", true, 5e-6, 7}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SchedulerTest, FiftyMillisecondScheduleFires20TimesASecond) {

@@ -119,9 +119,9 @@ TEST(SkeletonPose, RotationTakesTheShortWayAndCurvesEase) {
     EXPECT_LT(pose.boneLocal[0].skY, -170 + 10) << "a slow-start curve is behind linear";
     EXPECT_GT(pose.boneLocal[0].skY, -170);
 
-    TweenCurve linear{TweenCurve::Kind::Linear};
-    TweenCurve hold{TweenCurve::Kind::Hold};
-    TweenCurve inOut{TweenCurve::Kind::Eased, 2};
+    TweenCurve linear{TweenCurve::Kind::Linear, 0, {}};
+    TweenCurve hold{TweenCurve::Kind::Hold, 0, {}};
+    TweenCurve inOut{TweenCurve::Kind::Eased, 2, {}};
     EXPECT_FLOAT_EQ(linear.apply(0.3f), 0.3f);
     EXPECT_FLOAT_EQ(hold.apply(0.7f), 0);
     EXPECT_FLOAT_EQ(inOut.apply(0.25f), 0.125f);

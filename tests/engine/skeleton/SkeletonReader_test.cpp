@@ -65,10 +65,11 @@ TEST(SkeletonReader, LoadsEveryRealSetWithItsAtlas) {
         for (const ArmatureData& a : ske->armatures) {
             for (const SlotData& s : a.slots) {
                 for (const DisplayData& d : s.displays) {
-                    if (d.type == DisplayData::Type::Image)
+                    if (d.type == DisplayData::Type::Image) {
                         EXPECT_NE(atlas->find(d.name), nullptr) << c.skeleton << " " << d.name;
-                    else if (d.type == DisplayData::Type::Armature)
+                    } else if (d.type == DisplayData::Type::Armature) {
                         EXPECT_NE(ske->findArmature(d.name), nullptr) << d.name;
+                    }
                 }
             }
         }

@@ -23,6 +23,10 @@ struct StoreKind {
     std::function<std::unique_ptr<engine::SettingsStore>(const fs::path& dir)> make;
 };
 
+void PrintTo(const StoreKind& k, std::ostream* os) {
+    *os << k.name << " store";
+}
+
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {

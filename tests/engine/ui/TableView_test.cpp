@@ -300,3 +300,53 @@ TEST_F(TableViewTest, FixedPriorityTakesTheTouchBeforeWhatIsDrawnAbove) {
     input().touchEnded(Vec2(90, 350));
     EXPECT_EQ(coverBegan, 1);
 }
+
+namespace {
+
+struct FlingCase {
+    const char* name;
+    float from;    // content offset when the finger goes down
+    float stroke;  // the last move of the finger, window pixels up (+) or down (-)
+    bool toStart;  // flung towards the first cells (offset 0) or the last ones
+};
+
+std::ostream& operator<<(std::ostream& os, const FlingCase& c) {
+    return os << c.name;
+}
+
+class TableFlingTest : public TableViewTest, public testing::WithParamInterface<FlingCase> {};
+
+// The last move is fast and ends inside the limits: only the glide after the release can
+// carry the list past its end, and it must stop there.
+TEST_P(TableFlingTest, AListFlungPastItsEndStopsAtIt) {
+    TableView* t = makeTable();
+    const float lo = t->getMinContainerOffset().y, hi = t->getMaxContainerOffset().y;
+    ASSERT_LT(lo, hi);
+    t->setContentOffset(Vec2(0, GetParam().from));
+    const Vec2 down(100, 250);
+    const float nudge = GetParam().stroke > 0 ? 10.f : -10.f;  // past the slop
+    input().touchBegan(down);
+    input().touchMoved(down + Vec2(0, nudge));
+    input().touchMoved(down + Vec2(0, nudge + GetParam().stroke));
+    const float released = t->getContentOffset().y;
+    ASSERT_GT(released, lo);
+    ASSERT_LT(released, hi) << "the finger itself stayed inside the limits";
+    input().touchEnded(down + Vec2(0, nudge + GetParam().stroke));
+    ASSERT_TRUE(t->isScrolling()) << "the release glides on";
+    for (int frame = 0; frame < 120 && t->isScrolling(); ++frame) {
+        step(1);
+        ASSERT_GE(t->getContentOffset().y, lo) << "frame " << frame;
+        ASSERT_LE(t->getContentOffset().y, hi) << "frame " << frame;
+    }
+    EXPECT_FALSE(t->isScrolling());
+    EXPECT_EQ(t->getContentOffset().y, GetParam().toStart ? hi : lo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flings, TableFlingTest,
+                         testing::Values(FlingCase{"TowardsTheFirstCells", -300, 200, true},
+                                         FlingCase{"TowardsTheLastCells", -300, -200, false}),
+                         [](const testing::TestParamInfo<FlingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

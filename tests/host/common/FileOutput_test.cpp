@@ -80,10 +80,12 @@ TEST_F(FileOutputTest, RegularFilesAreReplacedWholeAndOtherFilesWrittenInPlace) 
         std::string error;
         ASSERT_TRUE(writeOutputFile(target, bytes, error)) << error;
         EXPECT_EQ(fs::symlink_status(target).type(), c.typeAfter);
-        if (c.typeAfter != fs::file_type::character)
+        if (c.typeAfter != fs::file_type::character) {
             EXPECT_TRUE(readFile(target) == bytes);
-        if (fs::exists(dir_ / "shot.png.part"))
+        }
+        if (fs::exists(dir_ / "shot.png.part")) {
             EXPECT_EQ(readFile(dir_ / "shot.png.part"), "keep me");
+        }
         EXPECT_EQ(othersThan({"shot.png", "shot.png.part", "real.png", "link.png"}), 0);
     }
 }

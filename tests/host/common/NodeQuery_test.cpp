@@ -80,6 +80,49 @@ TEST_F(NodeQueryTest, FirstStepMatchesAtAnyDepthLaterStepsOnlyDirectChildren) {
     EXPECT_TRUE(findNodes(scene(), path("@other/step").path).empty());
 }
 
+class Marker : public engine::Node {
+public:
+    static Marker* create() { return engine::finishCreate(new (std::nothrow) Marker()); }
+    [[nodiscard]] const char* typeName() const override { return "Marker"; }
+};
+
+TEST_F(NodeQueryTest, ATypeSelectorMatchesNodesOfThatTypeWhateverTheirName) {
+    Marker* unnamed = Marker::create();
+    step2->addChild(unnamed);
+    Marker* tagged = Marker::create();
+    tagged->setName("badge");
+    tagged->setTag(4);
+    other->addChild(tagged);
+    EXPECT_EQ(findNodes(scene(), path("@[Marker]").path),
+              (std::vector<engine::Node*>{unnamed, tagged}));
+    EXPECT_EQ(findNodes(scene(), path("@[Marker]#4").path), (std::vector<engine::Node*>{tagged}));
+    EXPECT_EQ(findNodes(scene(), path("@ui/step/[Marker]").path),
+              (std::vector<engine::Node*>{unnamed}));
+    EXPECT_EQ(findNodes(scene(), path("@other/[Marker]").path),
+              (std::vector<engine::Node*>{tagged}));
+    // The type is the node's own, not a name: a node named "Marker" is not one.
+    add(ui, "Marker", -1, {0, 0}, {1, 1});
+    EXPECT_EQ(findNodes(scene(), path("@[Marker]").path).size(), 2u);
+    EXPECT_TRUE(findNodes(scene(), path("@[marker]").path).empty());
+    EXPECT_EQ(pathText(path("@ui/[Marker]#4").path), "ui/[Marker]#4");
+}
+
+TEST_F(NodeQueryTest, SeenNamesRememberWhatWasEverInTheTree) {
+    SeenNames seen;
+    Marker* gone = Marker::create();
+    gone->setName("balloon");
+    ui->addChild(gone);
+    seen.note(scene());
+    gone->removeFromParent();
+    seen.note(scene());
+    for (const char* known : {"@balloon", "@ui/balloon", "@[Marker]", "@ui/*#9", "@#3",
+                              "@[Node]", "@other/icon"})
+        EXPECT_EQ(seen.unseen(path(known).path), "") << known;
+    EXPECT_EQ(seen.unseen(path("@ui/baloon").path), "baloon");
+    EXPECT_EQ(seen.unseen(path("@stpe/icon").path), "stpe");
+    EXPECT_EQ(seen.unseen(path("@ui/[Makrer]").path), "[Makrer]");
+}
+
 TEST_F(NodeQueryTest, MatchesComeInDrawOrder) {
     // A negative z-order draws a child before its parent's other children.
     step3->removeFromParent();

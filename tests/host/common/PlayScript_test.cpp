@@ -89,6 +89,15 @@ TEST(PlayScriptParse, PathsHaveNamesTagsAndOffsets) {
     ASSERT_TRUE(tagOnly) << error;
     EXPECT_EQ(tagOnly->path[0], (PathStep{"", 5}));
 
+    // A step in brackets is a type selector: any node of that type, with an optional tag.
+    auto type = parseTarget("@ui/[StepEndView]#3", error);
+    ASSERT_TRUE(type) << error;
+    ASSERT_EQ(type->path.size(), 2u);
+    EXPECT_EQ(type->path[1], (PathStep{"", 3, "StepEndView"}));
+    auto typeOnly = parseTarget("@[StepEndView]", error);
+    ASSERT_TRUE(typeOnly) << error;
+    EXPECT_EQ(typeOnly->path[0], (PathStep{"", std::nullopt, "StepEndView"}));
+
     auto off = parseTarget("@bg:10,-20", error);
     ASSERT_TRUE(off) << error;
     EXPECT_EQ(off->offset, engine::Vec2(10, -20));
@@ -132,6 +141,11 @@ TEST(PlayScriptParse, MalformedLinesAreReportedWithTheirLineNumbers) {
         {"tap @a//b", "empty step"},
         {"tap @a#x", "tag"},
         {"tap @a:5", "offset"},
+        {"tap @[]", "no type selector"},
+        {"tap @[StepEndView", "no type selector"},
+        {"tap @StepEndView]", "no type selector"},
+        {"tap @[Step[End]]", "no type selector"},
+        {"expect count @ui/[]#3 0", "no type selector"},
         {"drag 1,1 2,2", "usage: drag"},
         {"drag 1,1 2,2 -1", "seconds"},
         {"key home", "unknown key"},
@@ -152,6 +166,8 @@ TEST(PlayScriptParse, MalformedLinesAreReportedWithTheirLineNumbers) {
         {"expect data TouFa", "usage: expect data"},
         {"expect count @step many", "count"},
         {"expect count 1,1 3", "must name a node"},
+        {"expect mirrored @girl yes", "usage: expect mirrored"},
+        {"expect mirrored 5,5 true", "must name a node"},
     };
     for (const auto& c : cases) {
         const PlayScript s = parsePlayScript(std::string("wait 1\n") + c.line + "\n", "t");

@@ -71,9 +71,9 @@ TEST_F(ScriptRunnerTest, AScriptWhoseEveryLinePassesExitsZero) {
                   "expect stored never false\n"
                   "expect data CoinNum 2\n"
                   "expect visible @ui/next\n"
-                  "expect hidden @video\n"
                   "expect count @ui/coin 1\n"
                   "expect opacity @coin 255\n"
+                  "expect mirrored @coin false\n"
                   "tap @next\n"
                   "expect scene 2\n"
                   "expect count @video 1\n"
@@ -82,6 +82,11 @@ TEST_F(ScriptRunnerTest, AScriptWhoseEveryLinePassesExitsZero) {
                   "expect called showRewardVideoJNI\n"
                   "expect called showRewardVideoJNI 1\n"
                   "wait 0.5\n"
+                  "tap @next\n"
+                  "expect hidden @video\n"
+                  "expect count @video 0\n"
+                  "expect count @[Layer] 1\n"
+                  "expect count @ui/[Node]#3 2\n"
                   "shot shots/one.png\n"
                   "dump scene.txt\n"),
               kExitOk)
@@ -94,7 +99,28 @@ TEST_F(ScriptRunnerTest, AScriptWhoseEveryLinePassesExitsZero) {
     std::ifstream dump(dir_ / "scene.txt");
     std::stringstream text;
     text << dump.rdbuf();
-    EXPECT_NE(text.str().find("Node \"next\" tag=2"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Node \"next\" tag=3"), std::string::npos) << text.str();
+}
+
+TEST_F(ScriptRunnerTest, ANameSeenDuringTheRunMayBeExpectedGone) {
+    // "video" shows only on even screens: seen on screen 2, gone on screen 3.
+    EXPECT_EQ(run("expect hidden @video\n"
+                  "expect coins 0\n"),
+              kExitFailed);
+    EXPECT_EQ(err_,
+              "t.play:1: expect hidden @video: 'video' never appeared in the scene during the "
+              "run (misspelt?)\n");
+    // Not there yet, but later in the run.
+    EXPECT_EQ(run("expect count @video 0\n"
+                  "tap @next\n"
+                  "wait 0.1\n"),
+              kExitOk)
+        << err_;
+    EXPECT_EQ(run("tap @next\n"  // from 2, where the last run left it, to 3
+                  "expect hidden @video\n"
+                  "expect count @ui/video 0\n"),
+              kExitOk)
+        << err_;
 }
 
 TEST_F(ScriptRunnerTest, TheFirstFailedExpectationExitsOneWithFileLineAndWhatWasFound) {
@@ -123,9 +149,17 @@ TEST_F(ScriptRunnerTest, FailuresSayWhatWasFound) {
         {"expect hidden @coin", "found 1 visible"},
         {"expect count @coin 2", "found 1 visible"},
         {"expect opacity @coin 10", "found opacity 255"},
+        {"expect mirrored @coin true", "found not mirrored"},
+        {"expect mirrored @nothing false", "no node matches 'nothing'"},
         {"tap @nothing", "no node matches 'nothing'"},
         {"drag @coin @nothing 0.1", "no node matches 'nothing'"},
         {"expect opacity @nothing 10", "no node matches 'nothing'"},
+        // Absent now and never there: a misspelt path could never fail, so it does.
+        {"expect hidden @vidoe", "'vidoe' never appeared in the scene during the run (misspelt?)"},
+        {"expect count @ui/cion 0", "'cion' never appeared in the scene during the run (misspelt?)"},
+        {"expect count @[StepEndView] 0",
+         "'[StepEndView]' never appeared in the scene during the run (misspelt?)"},
+        {"expect count @[Layer] 0", "found 1 visible"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.line), kExitFailed) << c.line;

@@ -20,6 +20,13 @@
 #include "state/TrophyManager.h"
 #include "support/GameTest.h"
 
+namespace engine {
+// A window size as GoogleTest prints it in test names.
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
+}  // namespace engine
+
 namespace {
 
 using namespace lumo;

@@ -125,8 +125,9 @@ TEST_F(MakeUpTest, SwayingHairIsAnAnimationAndTheBackHairAlwaysAPicture) {
         const bool animated = hair == 2 || hair == 3 || hair == 6 || hair == 7 || hair == 8;
         auto* view = dynamic_cast<DragonBonesView*>(front);
         EXPECT_EQ(view != nullptr, animated) << hair;
-        if (view)
+        if (view) {
             EXPECT_NE(view->getArmatureDisplay(), nullptr) << "the skeleton of hair " << hair;
+        }
         auto* back = dynamic_cast<engine::Sprite*>(screen_->findUINode("toufa_hou")->getChildren().front());
         ASSERT_NE(back, nullptr) << hair;
         EXPECT_EQ(back->getTextureName(), "2/3/toufa_hou" + std::to_string(hair) + ".png");

@@ -54,8 +54,9 @@ TEST_F(PrinceMakeUpLooksTest, EveryClearValueIsOneAndEveryListWritesItsOwnValue)
         (data()->*row.set)(row.items);
         EXPECT_EQ((data()->*row.get)(), row.items);
         for (const PrinceMakeUpRow& other : princeMakeUpRows()) {
-            if (&other != &row)
+            if (&other != &row) {
                 EXPECT_EQ((data()->*other.get)(), kPrinceClearValue) << other.iconName;
+            }
         }
         (data()->*row.set)(kPrinceClearValue);
     }

@@ -114,8 +114,9 @@ TEST_F(MaskToolViewTest, EveryToolLiftsItsRow) {
         for (engine::Node* c : copy()->getChildren())
             systems += dynamic_cast<engine::ParticleSystem*>(c) != nullptr;
         EXPECT_EQ(systems, r.particles);
-        if (!r.loop.empty())
+        if (!r.loop.empty()) {
             EXPECT_EQ(audio_->playingCount(std::string(r.loop)), 1u);
+        }
         EXPECT_EQ(paint()->getTargetSprite() == layer(a::kFaceCanvasNode), r.paints);
         EXPECT_TRUE(tray()->getIsToolUsed(r.use));
         const bool stays = r.copy == a::kPouringBottle;
@@ -130,8 +131,9 @@ TEST_F(MaskToolViewTest, EveryToolLiftsItsRow) {
         advance(0.3);
         EXPECT_FLOAT_EQ(copy()->getRotation(), 0.f) << "straightened in 0.3 s";
         release();
-        if (!r.loop.empty())
+        if (!r.loop.empty()) {
             EXPECT_EQ(audio_->playingCount(std::string(r.loop)), 0u);
+        }
         advance(0.4);
         EXPECT_TRUE(tool(r.page, r.drop)->isVisible()) << "back in the tray";
     }

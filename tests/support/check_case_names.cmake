@@ -1,0 +1,21 @@
+# Lists the tests of every executable in EXECUTABLES and fails when a case's parameter is
+# printed as raw bytes ("N-byte object <...>"): such a case needs a PrintTo or operator<<
+# for its parameter and, where its index is its name, a name generator.
+set(bad "")
+foreach(exe IN LISTS EXECUTABLES)
+  execute_process(COMMAND ${exe} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${exe} --gtest_list_tests failed (exit ${rc})")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "-byte object <")
+      string(REGEX REPLACE "  # GetParam.*" "" name "${line}")
+      get_filename_component(exe_name ${exe} NAME)
+      string(APPEND bad "  ${exe_name}: ${name}\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "cases printed as raw bytes:\n${bad}")
+endif()
