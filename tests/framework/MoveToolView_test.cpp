@@ -194,8 +194,9 @@ TEST_F(MoveToolViewTest, TheFirstPagedTrayShowsOnceThatItPages) {
     scene()->addChild(second);
     for (int i = 0; i < 30; ++i) {
         advance(0.1);
-        if (i >= 6)
+        if (i >= 6) {
             EXPECT_FLOAT_EQ(pagesX(second), 0.f);
+        }
     }
     second->removeFromParent();
 

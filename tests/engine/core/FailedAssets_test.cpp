@@ -89,17 +89,17 @@ protected:
     std::vector<Kind> kinds(const std::string& p) {
         return {
             {"a font", p + "font.fnt", replaced(kFont, "page.png", p + "page.png"),
-             [p] { return engine::BMFont::load(p + "font.fnt") != nullptr; }},
+             [p] { return engine::BMFont::load(p + "font.fnt") != nullptr; }, ""},
             {"a font page", p + "page.png", "",
              [p] { return engine::BMFont::load(p + "font.fnt") != nullptr; }, p + "font.fnt"},
             {"a layout", p + "layout.csb", kLayout,
-             [p] { return engine::LayoutBuilder::description(p + "layout.csb") != nullptr; }},
+             [p] { return engine::LayoutBuilder::description(p + "layout.csb") != nullptr; }, ""},
             {"a skeleton", p + "ske.json", kSkeleton,
-             [p] { return engine::ArmatureDisplay::createFromFiles(p + "ske.json", p + "tex.json") != nullptr; }},
+             [p] { return engine::ArmatureDisplay::createFromFiles(p + "ske.json", p + "tex.json") != nullptr; }, ""},
             {"an atlas", p + "tex.json", replaced(kAtlas, "page.png", p + "page.png"),
-             [p] { return engine::ArmatureDisplay::createFromFiles(p + "ske.json", p + "tex.json") != nullptr; }},
+             [p] { return engine::ArmatureDisplay::createFromFiles(p + "ske.json", p + "tex.json") != nullptr; }, ""},
             {"a particle file", p + "fx.plist", kParticles,
-             [p] { return engine::ParticleSystem::create(p + "fx.plist") != nullptr; }},
+             [p] { return engine::ParticleSystem::create(p + "fx.plist") != nullptr; }, ""},
         };
     }
     void restore(const Kind& k) {

@@ -174,8 +174,9 @@ TEST_F(BMFontTest, DamagedGlyphLinesMakeABadAssetNamingTheFont) {
         engine::FileUtils::getInstance().addSearchPath(dir_.string());
         engine::Label* label = engine::Label::createWithBMFont(name, "0 / 10");
         EXPECT_EQ(misses.saw(name), c.bad);
-        if (!c.bad)
+        if (!c.bad) {
             EXPECT_NE(label, nullptr);
+        }
         for (const auto& m : misses.seen())
             EXPECT_EQ(m.file, name);
     }

@@ -447,8 +447,9 @@ TEST_F(StandInHostTest, TheSaveMessageIsShortAndFitsTheWindow) {
         const engine::Rect window(0, 0, frame.width, frame.height);
         EXPECT_TRUE(inside(window, toast[0]->getBoundingBox()));
         for (engine::Node* n : findNodes(scene(), overlayPath("*"))) {
-            if (auto* label = dynamic_cast<engine::Label*>(n); label && label->getString() == "Picture saved")
+            if (auto* label = dynamic_cast<engine::Label*>(n); label && label->getString() == "Picture saved") {
                 EXPECT_TRUE(inside(toast[0]->getBoundingBox(), label->getBoundingBox()));
+            }
         }
     }
     ASSERT_FALSE(host_->copiedPictures().empty());
