@@ -49,11 +49,13 @@ void LumoBaseView::listenWithPress(engine::TouchTaker& taker, int priority) {
                 return claimed;
             },
             [this](engine::Touch* t, engine::Event* e) {
+                // The view sees the button's own look (a tool lifted out of the tray is
+                // copied at its true size and flies back to its true place).
+                unshowPress();
                 onTouchMoved(t, e);
                 // Off the button it looks released; back on it, held again. The test is
                 // made on the button's own box, not the squashed one.
                 if (engine::RefPtr<engine::Node> node = held_) {
-                    unshowPress();
                     if (node == getClickNode() && getIsClickNode(node.get(), t->getLocation()))
                         showPress(node.get());
                     else if (node != getClickNode())

@@ -53,6 +53,10 @@ public:
         setClickNode(getIsClickNode(button, touch->getLocation()) ? button : nullptr);
         return getClickNode() != nullptr;
     }
+    void onTouchMoved(engine::Touch*, engine::Event*) override {
+        if (getClickNode())
+            scaleSeenMoving = getClickNode()->getScale();
+    }
     void onTouchEnded(engine::Touch*, engine::Event*) override {
         if (getClickNode()) {
             ++tapped;
@@ -63,7 +67,7 @@ public:
     [[nodiscard]] bool showsPress(const engine::Node*) const override { return pressable_; }
     engine::Node* button = nullptr;
     int tapped = 0;
-    float scaleSeen = 0;
+    float scaleSeen = 0, scaleSeenMoving = 0;
 
 private:
     explicit ButtonView(bool pressable) : pressable_(pressable) {}
@@ -108,6 +112,7 @@ TEST_F(BaseViewTest, HeldButtonLooksPressedUntilTheTouchEnds) {
         EXPECT_EQ(b->convertToWorldSpace(engine::Vec2(50, 30)), on);
         d.touchMoved(on + engine::Vec2(5, 5));
         expectPressed(b, before);
+        EXPECT_FLOAT_EQ(v->scaleSeenMoving, 1.5f) << "a move sees the button's own scale";
         switch (end) {
             case End::Lift:
                 d.touchEnded(on);
