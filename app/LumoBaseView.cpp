@@ -19,12 +19,13 @@ bool LumoBaseView::init() {
 
 void LumoBaseView::onEnter() {
     // A view that enters again keeps one listener, not two.
-    touches_.listen(this, touchPriority_);
+    listenWithPress(touches_, touchPriority_);
     schedule([this](float dt) { updateEffect(dt); }, kEffectSchedule, kEffectTick);
     Node::onEnter();
 }
 
 void LumoBaseView::onExit() {
+    releasePress();
     unschedule(kEffectSchedule);
     touches_.stop();
     Node::onExit();
@@ -33,7 +34,102 @@ void LumoBaseView::onExit() {
 void LumoBaseView::setTouchPriority(int priority) {
     touchPriority_ = priority;
     if (touches_.isListening())
-        touches_.listen(this, touchPriority_);
+        listenWithPress(touches_, touchPriority_);
+}
+
+void LumoBaseView::listenWithPress(engine::TouchTaker& taker, int priority) {
+    taker.listen(
+        this, priority,
+        engine::TouchTaker::Handlers{
+            [this](engine::Touch* t, engine::Event* e) {
+                releasePress();
+                const bool claimed = onTouchBegan(t, e);
+                if (claimed)
+                    pressClickNode();
+                return claimed;
+            },
+            [this](engine::Touch* t, engine::Event* e) {
+                // The view sees the button's own look (a tool lifted out of the tray is
+                // copied at its true size and flies back to its true place).
+                unshowPress();
+                onTouchMoved(t, e);
+                // Off the button it looks released; back on it, held again. The test is
+                // made on the button's own box, not the squashed one.
+                if (engine::RefPtr<engine::Node> node = held_) {
+                    if (node == getClickNode() && getIsClickNode(node.get(), t->getLocation()))
+                        showPress(node.get());
+                    else if (node != getClickNode())
+                        held_.reset();  // the view let it go (a tool lifted out of its tray)
+                }
+            },
+            [this](engine::Touch* t, engine::Event* e) {
+                // Restored first: what the tap does next reads the button's own scale.
+                releasePress();
+                onTouchEnded(t, e);
+            },
+            [this](engine::Touch* t, engine::Event* e) {
+                releasePress();
+                onTouchCancelled(t, e);
+            },
+        });
+}
+
+void LumoBaseView::pressClickNode() {
+    if (getClickNode() && showsPress(getClickNode())) {
+        held_ = getClickNode();
+        showPress(held_.get());
+    }
+}
+
+void LumoBaseView::releasePress() {
+    unshowPress();
+    held_.reset();
+}
+
+void LumoBaseView::showPress(engine::Node* node) {
+    unshowPress();
+    pressed_ = node;
+    look_ = PressLook{};
+    look_.scale = {node->getScaleX(), node->getScaleY()};
+    look_.position = node->getPosition();
+    look_.color = node->getColor();
+    // A running action owns the scale (a pulse): such a button is only darkened.
+    look_.squashed = node->getNumberOfRunningActions() == 0;
+    if (look_.squashed) {
+        // Squashed about the centre of its box, wherever its anchor is.
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 anchor = node->getAnchorPoint();
+        const float shrink = 1.0f - kPressScale;
+        look_.squashedScale = look_.scale * kPressScale;
+        look_.squashedPosition =
+            look_.position + engine::Vec2((0.5f - anchor.x) * size.width * look_.scale.x,
+                                          (0.5f - anchor.y) * size.height * look_.scale.y) *
+                                 shrink;
+        node->setScale(look_.squashedScale.x, look_.squashedScale.y);
+        node->setPosition(look_.squashedPosition);
+    }
+    const engine::Color3B c = look_.color;
+    node->setColor({static_cast<uint8_t>(c.r * kPressTint.r / 255),
+                    static_cast<uint8_t>(c.g * kPressTint.g / 255),
+                    static_cast<uint8_t>(c.b * kPressTint.b / 255)});
+    look_.pressedColor = node->getColor();
+}
+
+void LumoBaseView::unshowPress() {
+    engine::RefPtr<engine::Node> node = std::move(pressed_);
+    pressed_.reset();
+    if (!node)
+        return;
+    // Put back only what still shows the press: whatever another hand set meanwhile stays.
+    if (look_.squashed) {
+        if (node->getScaleX() == look_.squashedScale.x &&
+            node->getScaleY() == look_.squashedScale.y)
+            node->setScale(look_.scale.x, look_.scale.y);
+        if (node->getPosition() == look_.squashedPosition)
+            node->setPosition(look_.position);
+    }
+    if (node->getColor() == look_.pressedColor)
+        node->setColor(look_.color);
 }
 
 void LumoBaseView::updateEffect(float) {

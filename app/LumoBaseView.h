@@ -2,11 +2,20 @@
 // The base of every screen, panel, tool tray, list and list icon: build in onRun (during
 // create, before the view is attached), single touches through four virtual operations, a
 // 0.05 s tick that paces sound effects, and three conventional node slots.
+//
+// Press state: when a touch the view claims leaves a node in the click slot, that node shows
+// it is held (squashed about its centre to kPressScale and darkened to kPressTint) until the
+// finger lifts, slides off it or the touch is cancelled. A node whose actions run (a pulsing
+// button) is only darkened, so its animation keeps its scale; what the press changed is put
+// back exactly, and only where nothing else changed it meanwhile. Views whose click node is
+// dragged or is not a button (a tray's strip, a character, a basket) say so in showsPress.
 
 #include <memory>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
 #include "engine/input/TouchTaker.h"
 #include "engine/scene/Node.h"
 
@@ -41,6 +50,8 @@ enum class SCALETYPE : int {
 class LumoBaseView : public engine::Node {
 public:
     static constexpr float kEffectTick = 0.05f;  // seconds
+    static constexpr float kPressScale = 0.9f;   // a held button's share of its size
+    static constexpr engine::Color3B kPressTint{205, 205, 205};
 
     // Runs onRun(); true.
     bool init() override;
@@ -86,12 +97,33 @@ public:
     // from what lies under it (the item lists ask). A pop-up that claims none says false.
     [[nodiscard]] virtual bool claimsTouches() const { return true; }
 
+    // Whether `node`, just put in the click slot by a touch, shows the press state.
+    [[nodiscard]] virtual bool showsPress(const engine::Node* node) const { return true; }
+    // The node showing the press state now, or null.
+    [[nodiscard]] engine::Node* getPressedNode() const { return pressed_.get(); }
+
     [[nodiscard]] const char* typeName() const override { return "LumoBaseView"; }
 
 protected:
     LumoBaseView() = default;
+    // Listens on `taker` with the view's four touch operations and the press state around
+    // them (the base listens this way; a view with a listener of its own uses it too).
+    void listenWithPress(engine::TouchTaker& taker, int priority);
 
 private:
+    struct PressLook {
+        engine::Vec2 scale, position, squashedScale, squashedPosition;
+        engine::Color3B color, pressedColor;
+        bool squashed = false;
+    };
+    void pressClickNode();         // holds the click node, if it shows the press
+    void showPress(engine::Node* node);
+    void unshowPress();            // the held node looks released (the finger is off it)
+    void releasePress();           // the touch is over
+
+    engine::RefPtr<engine::Node> held_;     // the button the touch holds
+    engine::RefPtr<engine::Node> pressed_;  // the button showing the press now
+    PressLook look_;
     int effectTicks_ = 0;
     engine::Node* clickNode_ = nullptr;
     engine::Node* uiNode_ = nullptr;

@@ -22,7 +22,7 @@ namespace lumo {
 // ---- the modal base -------------------------------------------------------------------
 
 void LumoModalView::onEnter() {
-    touches_.listen(this, kTouchPriority);
+    listenWithPress(touches_, kTouchPriority);
     // Not the base view's scene-graph listener: the dialog is asked before everything.
     // NOLINTNEXTLINE(bugprone-parent-virtual-call): its own listener replaces the base view's
     engine::Node::onEnter();

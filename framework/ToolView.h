@@ -76,6 +76,10 @@ public:
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // The tools show they are held; the strip under them (the pages) does not.
+    [[nodiscard]] bool showsPress(const engine::Node* node) const override {
+        return node->getName() != kShieldName;
+    }
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 

@@ -29,6 +29,8 @@ public:
     void onEnter() override;
     void onExit() override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // The basket follows the finger; it is not a button.
+    [[nodiscard]] bool showsPress(const engine::Node*) const override { return false; }
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override {}
 

@@ -114,7 +114,7 @@ Node* makeNode(const LayoutNodeDesc& d, const std::string& file) {
             return s;
         }
         case LayoutNodeType::Label: {
-            const std::string font = d.file.empty() ? FontFace::defaultFontFile() : d.file;
+            const std::string font = d.file.empty() ? FontFace::displayFontFile() : d.file;
             return Label::createWithTTF(d.text, font, d.fontSize, d.hasSize ? d.size : Size(),
                                         textAlign(d.align));
         }

@@ -50,6 +50,14 @@ const char* FontFace::defaultFontFile() {
     return chosen.c_str();
 }
 
+std::string FontFace::displayFontFile() {
+    // Asked each time: the search paths may gain the package after the first label.
+    static const std::string packaged = "fonts/Quicksand-Bold.ttf";
+    if (!FileUtils::getInstance().findPath(packaged).empty())
+        return packaged;
+    return defaultFontFile();
+}
+
 std::shared_ptr<FontFace> FontFace::load(const std::string& file) {
     static std::map<std::string, std::weak_ptr<FontFace>> loaded;
     const std::string full = FileUtils::getInstance().findPath(file);

@@ -23,6 +23,9 @@ public:
     // The font the labels use when none is given: "fonts/DejaVuSans-Bold.ttf" from the
     // assets, or the system's DejaVu Sans Bold.
     static const char* defaultFontFile();
+    // The rounded face titles and labels are set in: "fonts/Quicksand-Bold.ttf" from the
+    // assets when the package has it, else the default font.
+    static std::string displayFontFile();
     // The face of a font file (resolved through the search paths); null, with one log line
     // naming it, when it cannot be loaded. Falls back to nothing: callers decide.
     static std::shared_ptr<FontFace> load(const std::string& file);

@@ -52,7 +52,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     auto* l = new (std::nothrow) Label();
     if (!l)
         return nullptr;
-    l->fontFile_ = fontFile.empty() ? FontFace::defaultFontFile() : fontFile;
+    l->fontFile_ = fontFile.empty() ? FontFace::displayFontFile() : fontFile;
     l->fontSize_ = fontSize;
     l->dimensions_ = dimensions;
     l->align_ = align;
@@ -63,7 +63,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, float fontSize) {
-    return createWithTTF(text, FontFace::defaultFontFile(), fontSize);
+    return createWithTTF(text, FontFace::displayFontFile(), fontSize);
 }
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,

@@ -23,12 +23,13 @@ enum class TextHAlignment { Left, Center, Right };
 
 class Label : public Node {
 public:
-    // fontFile: a .ttf through the search paths; empty or unloadable falls back to the
-    // default font (FontFace::defaultFontFile) with one log line. fontSize in pixels.
+    // fontFile: a .ttf through the search paths; empty means the display face
+    // (FontFace::displayFontFile); an unloadable one falls back to the default font
+    // (FontFace::defaultFontFile) with one log line. fontSize in pixels.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
                                 float fontSize, const Size& dimensions = Size(),
                                 TextHAlignment align = TextHAlignment::Left);
-    // The default font.
+    // The display face (the default font where the package has none).
     static Label* createWithSystemFont(const std::string& text, float fontSize);
     // A .fnt file through the search paths. Null, with one log line, when the font cannot
     // be loaded.
@@ -37,6 +38,8 @@ public:
 
     virtual void setString(const std::string& text);
     [[nodiscard]] const std::string& getString() const { return text_; }
+    // The .ttf the text is set in (after any fallback); empty for a bitmap-font label.
+    [[nodiscard]] const std::string& getFontFile() const { return fontFile_; }
     void setAlignment(TextHAlignment align);
     [[nodiscard]] TextHAlignment getAlignment() const { return align_; }
     // Zero keeps the box fitted to the text.

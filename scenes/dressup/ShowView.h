@@ -24,6 +24,8 @@ public:
     void onEye();
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    // A character is swiped, not pressed.
+    [[nodiscard]] bool showsPress(const engine::Node*) const override { return false; }
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override {}
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 

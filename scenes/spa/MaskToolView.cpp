@@ -157,7 +157,9 @@ void MaskToolView::addFaceTools() {
              .dropPath = "tool7/mianmo",
              .proxy = str(a::kMaskBrushCopy),
              .rotation = 32.f,
-             .paint = paint(a::kFaceMask, DRAWTYPE::Copy, true, corner, {}),
+             // The cover rule: full mask along the stroke's middle, fading to the face at
+             // its rim, so a stroke looks brushed on and leaves no hard straight edge.
+             .paint = paint(a::kFaceMask, DRAWTYPE::Cover, true, corner, {}),
              .use = 16,
              .onMove = [this](engine::Touch* t) { rubSound(t); }});
     addTool({.names = {"shuiguopian"},

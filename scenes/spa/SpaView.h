@@ -32,6 +32,8 @@ public:
     // The layer `name` of the character (a direct child of the layout's root); null if none.
     [[nodiscard]] engine::Node* getLayer(std::string_view name) const;
     [[nodiscard]] const SpaCharacter& getCharacter() const { return character_; }
+    // The layers of the face are put on, not pressed.
+    [[nodiscard]] bool showsPress(const engine::Node*) const override { return false; }
 
     [[nodiscard]] const char* typeName() const override { return "SpaView"; }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/LumoSoundManager.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "support/GameTest.h"
@@ -32,7 +34,171 @@ private:
     bool claim_;
 };
 
+// A screen with one button: a touch on it puts it in the click slot, as the screens do;
+// `tapped` counts the taps and keeps the button's scale as the tap saw it.
+class ButtonView : public LumoBaseView {
+public:
+    static ButtonView* create(bool pressable = true) {
+        return engine::finishCreate(new (std::nothrow) ButtonView(pressable));
+    }
+    void onRun() override {
+        button = engine::Node::create();
+        button->setContentSize(engine::Size(100, 60));
+        button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        button->setPosition(200, 300);
+        button->setScale(1.5f);
+        addChild(button);
+    }
+    bool onTouchBegan(engine::Touch* touch, engine::Event*) override {
+        setClickNode(getIsClickNode(button, touch->getLocation()) ? button : nullptr);
+        return getClickNode() != nullptr;
+    }
+    void onTouchMoved(engine::Touch*, engine::Event*) override {
+        if (getClickNode())
+            scaleSeenMoving = getClickNode()->getScale();
+    }
+    void onTouchEnded(engine::Touch*, engine::Event*) override {
+        if (getClickNode()) {
+            ++tapped;
+            scaleSeen = getClickNode()->getScale();
+        }
+        setClickNode(nullptr);
+    }
+    [[nodiscard]] bool showsPress(const engine::Node*) const override { return pressable_; }
+    engine::Node* button = nullptr;
+    int tapped = 0;
+    float scaleSeen = 0, scaleSeenMoving = 0;
+
+private:
+    explicit ButtonView(bool pressable) : pressable_(pressable) {}
+    bool pressable_;
+};
+
 class BaseViewTest : public GameTest {};
+
+// The look of a button: scale, position and colour.
+struct Look {
+    float sx, sy;
+    engine::Vec2 position;
+    engine::Color3B color;
+    bool operator==(const Look&) const = default;
+};
+Look lookOf(const engine::Node* n) {
+    return {n->getScaleX(), n->getScaleY(), n->getPosition(), n->getColor()};
+}
+void expectPressedAt(const engine::Node* n, const Look& before) {
+    EXPECT_FLOAT_EQ(n->getScaleX(), before.sx * LumoBaseView::kPressScale);
+    EXPECT_FLOAT_EQ(n->getScaleY(), before.sy * LumoBaseView::kPressScale);
+    EXPECT_LT(n->getColor().r, before.color.r);
+}
+
+#define expectPressed(n, b) do { SCOPED_TRACE("pressed"); expectPressedAt(n, b); } while (0)
+
+// Held, the button is squashed and darker; every way the touch ends puts its look back
+// exactly, and the tap itself sees the button's own scale.
+TEST_F(BaseViewTest, HeldButtonLooksPressedUntilTheTouchEnds) {
+    enum class End { Lift, SlideOffThenLift, Cancel };
+    for (const End end : {End::Lift, End::SlideOffThenLift, End::Cancel}) {
+        ButtonView* v = ButtonView::create();
+        scene()->addChild(v);
+        engine::Node* b = v->button;
+        const Look before = lookOf(b);
+        const engine::Vec2 on(200, 300), off(400, 300);
+        auto& d = director()->getEventDispatcher();
+        d.touchBegan(on);
+        EXPECT_EQ(v->getPressedNode(), b);
+        expectPressed(b, before);
+        // About its centre: the squashed box still centres on the same point.
+        EXPECT_EQ(b->convertToWorldSpace(engine::Vec2(50, 30)), on);
+        d.touchMoved(on + engine::Vec2(5, 5));
+        expectPressed(b, before);
+        EXPECT_FLOAT_EQ(v->scaleSeenMoving, 1.5f) << "a move sees the button's own scale";
+        switch (end) {
+            case End::Lift:
+                d.touchEnded(on);
+                EXPECT_EQ(v->tapped, 1);
+                EXPECT_FLOAT_EQ(v->scaleSeen, 1.5f);
+                break;
+            case End::SlideOffThenLift:
+                d.touchMoved(off);
+                EXPECT_EQ(lookOf(b), before) << "off the button it looks released";
+                // Back inside its own box (but outside the squashed one) it is held again.
+                d.touchMoved(on + engine::Vec2(72, 0));
+                expectPressed(b, before);
+                d.touchMoved(off);
+                d.touchEnded(off);
+                break;
+            case End::Cancel:
+                d.touchCancelled();
+                break;
+        }
+        EXPECT_EQ(lookOf(b), before) << "end " << static_cast<int>(end);
+        EXPECT_EQ(v->getPressedNode(), nullptr);
+        v->removeFromParent();
+    }
+}
+
+// A pulsing button keeps its animation: it is only darkened, and its scale follows the
+// pulse while held and after.
+TEST_F(BaseViewTest, AnimatedButtonKeepsItsAnimationWhenPressed) {
+    ButtonView* v = ButtonView::create();
+    scene()->addChild(v);
+    engine::Node* b = v->button;
+    b->setScale(1.0f);
+    b->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::ScaleTo::create(0.5f, 1.2f),
+        engine::ScaleTo::create(0.5f, 1.0f),
+    })));
+    advance(0.25);
+    const float pulsing = b->getScale();
+    EXPECT_GT(pulsing, 1.0f);
+    auto& d = director()->getEventDispatcher();
+    d.touchBegan(b->convertToWorldSpace(engine::Vec2(50, 30)));
+    EXPECT_EQ(b->getScale(), pulsing) << "no squash on an animated button";
+    EXPECT_LT(b->getColor().r, 255);
+    advance(0.25);
+    EXPECT_NEAR(b->getScale(), 1.2f, 0.02f) << "the pulse goes on while held";
+    d.touchEnded(engine::Vec2(0, 0));
+    EXPECT_EQ(b->getColor(), engine::Color3B::white());
+    advance(0.5);
+    EXPECT_NEAR(b->getScale(), 1.0f, 0.02f);
+}
+
+// What another hand changes while the button is held (an action the tap starts, a new
+// colour) is kept, not overwritten by the release; a view may turn the look off.
+TEST_F(BaseViewTest, ReleaseKeepsWhatOthersChangedAndViewsMayOptOut) {
+    ButtonView* v = ButtonView::create();
+    scene()->addChild(v);
+    engine::Node* b = v->button;
+    auto& d = director()->getEventDispatcher();
+    d.touchBegan(engine::Vec2(200, 300));
+    b->setScale(3.0f);
+    b->setColor(engine::Color3B{10, 200, 30});
+    d.touchEnded(engine::Vec2(200, 300));
+    EXPECT_EQ(b->getScale(), 3.0f);
+    EXPECT_EQ(b->getColor(), (engine::Color3B{10, 200, 30}));
+
+    ButtonView* plain = ButtonView::create(false);
+    scene()->addChild(plain);
+    const Look before = lookOf(plain->button);
+    d.touchBegan(engine::Vec2(200, 300));
+    EXPECT_EQ(plain->getPressedNode(), nullptr);
+    EXPECT_EQ(lookOf(plain->button), before);
+    d.touchEnded(engine::Vec2(200, 300));
+    EXPECT_EQ(plain->tapped, 1);
+}
+
+// A button held while its screen leaves the stage is restored.
+TEST_F(BaseViewTest, LeavingTheStageReleasesTheButton) {
+    ButtonView* v = ButtonView::create();
+    scene()->addChild(v);
+    const Look before = lookOf(v->button);
+    director()->getEventDispatcher().touchBegan(engine::Vec2(200, 300));
+    v->retain();
+    v->removeFromParent();
+    EXPECT_EQ(lookOf(v->button), before);
+    v->release();
+}
 
 TEST_F(BaseViewTest, BuildsDuringCreateBeforeItIsAttached) {
     ProbeView* v = ProbeView::create();

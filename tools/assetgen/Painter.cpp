@@ -736,6 +736,61 @@ void drawCrown(cairo_t* cr, const json& op) {
     fillOutlined(cr, parseColor("#ff8fb1"), 2);
 }
 
+// The prince's legs under his jacket's hem: trousers that taper from the hip to the ankle
+// with a crease, and brown riding boots with a gold cuff whose rounded toes turn outwards,
+// standing on a soft contact shadow at the bottom of `r`.
+void drawSuitLegs(cairo_t* cr, const R& r, const Rgba& trousers, double line) {
+    const double cx = r.x + r.w / 2;
+    auto y = [&](double f) { return r.y + r.h * f; };
+    const Rgba boot = parseColor("#7a4a2e");
+    cairo_new_path(cr);
+    ellipsePath(cr, cx, y(0.985), r.w * 0.36, r.h * 0.018);
+    cairo_set_source_rgba(cr, 0.2, 0.1, 0.2, 0.18);
+    cairo_fill(cr);
+    for (int side : {-1, 1}) {
+        auto x = [&](double f) { return cx + side * r.w * f; };
+        cairo_new_path(cr);
+        cairo_move_to(cr, x(0.015), y(0.58));
+        cairo_line_to(cr, x(0.27), y(0.58));
+        cairo_curve_to(cr, x(0.29), y(0.7), x(0.25), y(0.8), x(0.235), y(0.89));
+        cairo_line_to(cr, x(0.055), y(0.89));
+        cairo_curve_to(cr, x(0.05), y(0.8), x(0.01), y(0.7), x(0.015), y(0.58));
+        cairo_close_path(cr);
+        fillShaded(cr, trousers, line);
+        cairo_new_path(cr);  // the crease
+        cairo_move_to(cr, x(0.15), y(0.69));
+        cairo_curve_to(cr, x(0.155), y(0.75), x(0.15), y(0.8), x(0.145), y(0.86));
+        setSource(cr, trousers.darker(0.3));
+        cairo_set_line_width(cr, line * 0.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        cairo_new_path(cr);  // the boot, its toe turned outwards
+        cairo_move_to(cr, x(0.04), y(0.86));
+        cairo_line_to(cr, x(0.245), y(0.86));
+        cairo_curve_to(cr, x(0.25), y(0.9), x(0.27), y(0.925), x(0.33), y(0.94));
+        cairo_curve_to(cr, x(0.38), y(0.955), x(0.37), y(0.985), x(0.32), y(0.985));
+        cairo_line_to(cr, x(0.05), y(0.985));
+        cairo_curve_to(cr, x(0.025), y(0.95), x(0.03), y(0.9), x(0.04), y(0.86));
+        cairo_close_path(cr);
+        fillShaded(cr, boot, line);
+        cairo_new_path(cr);  // the sole
+        cairo_move_to(cr, x(0.05), y(0.975));
+        cairo_line_to(cr, x(0.33), y(0.975));
+        setSource(cr, boot.darker(0.45));
+        cairo_set_line_width(cr, line * 1.1);
+        cairo_stroke(cr);
+        roundedRectPath(cr, std::min(x(0.025), x(0.26)), y(0.845), r.w * 0.235, r.h * 0.035,
+                        r.h * 0.015);
+        fillOutlined(cr, parseColor("#ffd166"), line * 0.7);
+        cairo_new_path(cr);  // a shine on the toe
+        cairo_move_to(cr, x(0.27), y(0.945));
+        cairo_curve_to(cr, x(0.3), y(0.945), x(0.32), y(0.95), x(0.335), y(0.96));
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+        cairo_set_line_width(cr, line * 0.8);
+        cairo_stroke(cr);
+    }
+}
+
 // Body below a neck at the top middle of `rect`: "dress" (a bell skirt), "tail" (a mermaid
 // tail with fins) or "suit" (the prince's jacket).
 void drawBody(cairo_t* cr, const json& op) {
@@ -767,6 +822,8 @@ void drawBody(cairo_t* cr, const json& op) {
         cairo_set_line_width(cr, r.w * 0.12);
         cairo_stroke(cr);
     }
+    if (kind == "suit")
+        drawSuitLegs(cr, r, cloth.darker(0.35), line);
     cairo_new_path(cr);
     if (kind == "tail") {
         cairo_move_to(cr, cx - r.w * 0.26, r.y + r.h * 0.1);
@@ -805,11 +862,6 @@ void drawBody(cairo_t* cr, const json& op) {
         fillOutlined(cr, skin, line);
     }
     if (kind == "suit") {  // legs, buttons and a sash
-        for (int side : {-1, 1}) {
-            roundedRectPath(cr, cx + (side < 0 ? -r.w * 0.22 : r.w * 0.04), r.y + r.h * 0.6,
-                            r.w * 0.18, r.h * 0.4, r.w * 0.05);
-            fillOutlined(cr, cloth.darker(0.35), line);
-        }
         ubar(cr, cx - r.w * 0.28, r.y + r.h * 0.16, cx + r.w * 0.28, r.y + r.h * 0.5, r.w * 0.08);
         setSource(cr, parseColor("#ffd166"));
         cairo_fill(cr);

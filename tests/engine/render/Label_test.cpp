@@ -11,6 +11,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/Image.h"
 #include "support/AssetMisses.h"
 #include "support/EngineTest.h"
@@ -162,6 +163,41 @@ TEST_F(LabelTest, MissingFontFallsBackToTheDefault) {
     EXPECT_GT(l->getContentSize().width, 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("nothere.ttf"), std::string::npos);
+}
+
+// Labels without a font of their own are set in the package's rounded display face; where
+// the package has none, or its copy is damaged, in the default font.
+TEST_F(LabelTest, PlainLabelsUseTheDisplayFaceWhenThePackageHasIt) {
+    auto& files = engine::FileUtils::getInstance();
+    const auto paths = files.searchPaths();
+    const std::string quicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    ASSERT_TRUE(std::filesystem::exists(quicksand)) << "scripts/setup installs fonts-quicksand";
+    files.setSearchPaths({dir_.string()});
+    EXPECT_EQ(engine::FontFace::displayFontFile(), engine::FontFace::defaultFontFile());
+    EXPECT_EQ(Label::createWithSystemFont("Lumo", 20)->getFontFile(),
+              engine::FontFace::defaultFontFile());
+
+    std::filesystem::copy_file(quicksand, dir_ / "fonts" / "Quicksand-Bold.ttf");
+    EXPECT_EQ(engine::FontFace::displayFontFile(), "fonts/Quicksand-Bold.ttf");
+    Label* plain = Label::createWithSystemFont("Lumo", 20);
+    Label* unnamed = Label::createWithTTF("Lumo", "", 20);
+    EXPECT_EQ(plain->getFontFile(), "fonts/Quicksand-Bold.ttf");
+    EXPECT_EQ(unnamed->getFontFile(), "fonts/Quicksand-Bold.ttf");
+    Label* dejavu = Label::createWithTTF("Lumo", engine::FontFace::defaultFontFile(), 20);
+    EXPECT_GT(plain->getContentSize().width, 0);
+    EXPECT_NE(plain->getContentSize().width, dejavu->getContentSize().width) << "another face";
+
+    {
+        testing_support::ExpectAssetMisses misses;
+        const auto other = dir_ / "damaged";
+        std::filesystem::create_directories(other / "fonts");
+        std::ofstream(other / "fonts" / "Quicksand-Bold.ttf") << "not a font";
+        files.setSearchPaths({other.string()});
+        Label* damaged = Label::createWithSystemFont("Lumo", 20);
+        EXPECT_EQ(damaged->getFontFile(), engine::FontFace::defaultFontFile());
+        EXPECT_EQ(damaged->getContentSize(), dejavu->getContentSize());
+    }
+    files.setSearchPaths(paths);
 }
 
 TEST_F(LabelTest, BitmapFontPlacesGlyphsWithKerning) {

@@ -8,6 +8,7 @@
 #include "app/LumoButtonLayer.h"
 #include "app/LumoEffectLayer.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
 #include "paint/LumoDrawManager.h"
 #include "scenes/spa/MaskViewAssets.h"
@@ -407,6 +408,58 @@ TEST_F(MaskToolViewTest, TweezersPluckEachStrayHairWithASnap) {
     EXPECT_EQ(audio_->count(engine::RecordingAudio::Op::PlayEffect, "jiandao.mp3"), 1u);
     advance(0.15);
     EXPECT_EQ(copy()->getTextureName(), a::kTweezersShut);
+    release();
+}
+
+// The mask goes on like paint: a stroke is solid along its middle and fades out at its
+// sides, so a half-painted mask shows no hard edge; strokes over the same place still
+// cover the face fully.
+TEST_F(MaskToolViewTest, TheMaskBrushHasASoftEdge) {
+    showPage(7);
+    lift(7, "mianmoping");
+    const engine::Vec2 face = at(a::kFaceCanvasNode);
+    slide(face + engine::Vec2(0, -150), 10);
+    slide(face + engine::Vec2(0, 150), 40);
+    advance(0.2);
+    engine::Image* canvas = paint()->getInitImage();
+    ASSERT_NE(canvas, nullptr);
+    engine::RefPtr<engine::Image> base(engine::Image::createWithFile(std::string(a::kFaceClean)));
+    engine::RefPtr<engine::Image> mask(engine::Image::createWithFile(std::string(a::kFaceMask)));
+    ASSERT_TRUE(base && mask);
+    ASSERT_EQ(canvas->getWidth(), mask->getWidth());
+    // Where the mask picture differs from the clean face, a painted pixel is the mask
+    // (solid), a blend of the two (soft edge) or the clean face (untouched).
+    const auto differs = [](engine::Color4B p, engine::Color4B q) {
+        return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+    };
+    int solid = 0, soft = 0;
+    for (int row = 0; row < canvas->getHeight(); row += 4)
+        for (int x = 0; x < canvas->getWidth(); ++x) {
+            const engine::Color4B b = base->getPixel(x, row), m = mask->getPixel(x, row);
+            if (!differs(b, m))
+                continue;
+            const engine::Color4B c = canvas->getPixel(x, row);
+            if (c == m)
+                ++solid;
+            else if (c != b)
+                ++soft;
+        }
+    EXPECT_GT(solid, 100) << "the middle of the stroke is the mask";
+    EXPECT_GT(soft, solid / 4) << "its sides fade into the face";
+
+    // Rubbed in again and again, the stroke's middle stays the mask and its sides fill in.
+    const int firstSoft = soft;
+    for (int pass = 0; pass < 3; ++pass) {
+        slide(face + engine::Vec2(0, -150), 20);
+        slide(face + engine::Vec2(0, 150), 20);
+    }
+    advance(0.2);
+    solid = 0;
+    for (int row = 0; row < canvas->getHeight(); row += 4)
+        for (int x = 0; x < canvas->getWidth(); ++x)
+            solid += differs(base->getPixel(x, row), mask->getPixel(x, row)) &&
+                     canvas->getPixel(x, row) == mask->getPixel(x, row);
+    EXPECT_GT(solid, 100 + firstSoft / 4);
     release();
 }
 
