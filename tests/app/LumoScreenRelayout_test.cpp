@@ -59,6 +59,15 @@ protected:
         return nullptr;
     }
     using GameTest::step;
+
+    // A view freed by the rebuild may leave its address to the new one: the old view is
+    // told apart by a marker child, never by its address.
+    static void markOld(engine::Node* view) {
+        engine::Node* marker = engine::Node::create();
+        marker->setName("built-before-the-resize");
+        view->addChild(marker);
+    }
+    static bool isOld(engine::Node* view) { return view->getChildByName("built-before-the-resize") != nullptr; }
 };
 
 TEST_F(ScreenRelayoutTest, AResizedMapFillsTheNewWindowAndItsStepsTakeTouchesWhereDrawn) {
@@ -72,6 +81,7 @@ TEST_F(ScreenRelayoutTest, AResizedMapFillsTheNewWindowAndItsStepsTakeTouchesWhe
         step(5);
         MapView* before = mapView();
         ASSERT_NE(before, nullptr);
+        markOld(before);
         // Something of the old size on the effect layer: a swirl, a flying card.
         LumoEffectLayer::getInstance()->addChild(engine::Node::create());
 
@@ -80,7 +90,7 @@ TEST_F(ScreenRelayoutTest, AResizedMapFillsTheNewWindowAndItsStepsTakeTouchesWhe
 
         MapView* after = mapView();
         ASSERT_NE(after, nullptr);
-        EXPECT_NE(after, before) << "the map was not built again";
+        EXPECT_FALSE(isOld(after)) << "the map was not built again";
         EXPECT_EQ(LumoScreenManager::getInstance()->getCurrentScene(), 3);
         EXPECT_EQ(LumoEffectLayer::getInstance()->getChildrenCount(), 0u);
         // Every layer covers the new window: no band of the old size beside it.
@@ -113,15 +123,17 @@ TEST_F(ScreenRelayoutTest, AResizedMapFillsTheNewWindowAndItsStepsTakeTouchesWhe
 
 TEST_F(ScreenRelayoutTest, TheSameSizeAgainOrNoAreaBuildsNothing) {
     MapView* before = mapView();
+    ASSERT_NE(before, nullptr);
+    markOld(before);
     director()->setFrameSize(director()->getFrameSize());
-    EXPECT_EQ(mapView(), before);
+    EXPECT_TRUE(isOld(mapView()));
     director()->setFrameSize({0, 0});  // a minimised window
     step(2);
-    EXPECT_EQ(mapView(), before);
+    EXPECT_TRUE(isOld(mapView()));
     director()->setFrameSize({540, 960});
     step(2);
     ASSERT_NE(mapView(), nullptr);
-    EXPECT_NE(mapView(), before);
+    EXPECT_FALSE(isOld(mapView())) << "the map was not built again";
     EXPECT_TRUE(inside(windowBox(mapView()->getUINode()), {540, 960}));
 }
 
