@@ -54,7 +54,9 @@ public:
         (void)item;
         return kGallerySettleSeconds;
     }
-    static constexpr float kGallerySettleSeconds = 1.5f;
+    // Past the trays' entrances, and between the characters' blinks (the prince's eyes shut
+    // from 1.5 to 1.6 s, the girl's from 1.8 s), so every picture shows them awake.
+    static constexpr float kGallerySettleSeconds = 1.7f;
     virtual void hideGalleryItem() {}
     // The run is over (its scene already dropped): the game's process-wide state goes back
     // to a fresh launch, so the next run in the same process starts as a new game would.
