@@ -148,6 +148,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--screen: '" + v + "' is not a screen (" + std::to_string(kFirstScreen) +
                             " to " + std::to_string(kLastScreen) + ")");
             o.screen = static_cast<int>(*n);
+        } else if (arg == "--renderer") {
+            if (!value(v))
+                return needs("cpu or gl");
+            if (v != "cpu" && v != "gl")
+                return fail("--renderer: '" + v + "' is not cpu or gl");
+            o.renderer = v;
         } else if (arg == "--threads") {
             if (!value(v))
                 return needs("a number");
@@ -239,6 +245,8 @@ std::string usageText() {
            "  --screen N         go straight to screen N after start-up (1 logo, 2 home,\n"
            "                     3 map, ... 11 trophies), in the window and headless\n"
            "  --threads N        composite frames on N threads (default 1)\n"
+           "  --renderer cpu|gl  draw with the CPU compositor or OpenGL ES 2 (default: gl in\n"
+           "                     a window with a hardware GL driver, cpu otherwise)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -34,6 +34,9 @@ struct HostOptions {
     // Desktop: print frame statistics when leaving.
     bool frameStats = false;
     int threads = 1;  // compositor threads
+    // "cpu" (the compositor) or "gl" (OpenGL ES 2); unset: gl in a window whose OpenGL is
+    // a hardware one, cpu elsewhere and headless.
+    std::optional<std::string> renderer;
     // Developer start: straight to this screen after start-up (window and headless).
     std::optional<int> screen;
 };
