@@ -375,6 +375,8 @@ void GlBackend::setBlend(BlendMode blend) {
         return;
     if (want)
         glBlendFunc(GL_ONE, GL_ONE);  // saturates, as pixman's ADD
+    else if (brokenBlend_)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     else
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied over
     blendState_ = want;

@@ -73,6 +73,13 @@ public:
     // deleted; textures are sent again from their pixels when next drawn.
     void forgetContext();
 
+    // A deliberately wrong blend, for showing that the comparison with the CPU compositor
+    // catches one: premultiplied pictures drawn over as if their alpha were straight.
+    void breakBlendingForTests(bool on) {
+        brokenBlend_ = on;
+        blendState_ = -1;
+    }
+
     [[nodiscard]] const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
     // Live GL textures (tests).
@@ -124,6 +131,7 @@ private:
     GLuint boundFbo_ = ~0u;
     GLuint boundTex_ = ~0u;
     int blendState_ = -1;
+    bool brokenBlend_ = false;
     int viewW_ = 0, viewH_ = 0;
     std::vector<uint8_t> scratch_;
     Stats stats_;

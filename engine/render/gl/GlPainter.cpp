@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlPainter.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -7,8 +10,13 @@
 namespace engine::gl {
 
 GlPainter::GlPainter() {
-    if (backend_.ok())
-        Renderer::setBackend(&backend_);
+    if (!backend_.ok())
+        return;
+    Renderer::setBackend(&backend_);
+    // LUMO_GL_BROKEN_BLEND=1 draws with a wrong blend, to see the comparison with the CPU
+    // compositor fail (see docs/rendering.md).
+    if (const char* v = std::getenv("LUMO_GL_BROKEN_BLEND"); v && *v && std::string(v) != "0")
+        backend_.breakBlendingForTests(true);
 }
 
 GlPainter::~GlPainter() {
