@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <pixman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <ostream>
 #include <thread>
@@ -14,8 +17,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Director.h"
+#ifdef LUMO_HAVE_GL
+#include "engine/render/gl/GlPainter.h"
+#endif
 #include "host/common/FrameStats.h"
 #include "host/common/GameLink.h"
+#include "host/common/GpuRenderer.h"
 #include "host/common/HostOptions.h"
 #include "host/common/NodeQuery.h"
 #include "host/common/Paths.h"
@@ -234,6 +241,14 @@ private:
 // The compositor's frame buffer as it is, or the director's last frame as an image.
 void presentFrame(DesktopWindow& window) {
     auto* director = engine::Director::getInstance();
+#ifdef LUMO_HAVE_GL
+    if (auto* gpu = dynamic_cast<engine::gl::GlPainter*>(director->getPainter())) {
+        const engine::Size size = window.pixelSize();
+        gpu->present(static_cast<int>(size.width), static_cast<int>(size.height));
+        window.swap();
+        return;
+    }
+#endif
     auto* compositor = dynamic_cast<engine::Compositor*>(director->getPainter());
     if (compositor && compositor->frameBuffer()) {
         pixman_image_t* fb = compositor->frameBuffer();
@@ -248,6 +263,34 @@ void presentFrame(DesktopWindow& window) {
     }
 }
 
+// Which renderer drew, the process's CPU time (the GL driver's threads included) as a share
+// of the run, and for the GPU renderer what it sent per frame.
+void printRendererStats(std::ostream& out, double runSeconds) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    auto* painter = engine::Director::getInstance()->getPainter();
+    const char* name = dynamic_cast<engine::Compositor*>(painter) ? "cpu" : "gl";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "renderer %s: process CPU %.2f s over %.2f s, %.0f%% of one core\n", name, cpu,
+                  runSeconds, runSeconds > 0 ? 100.0 * cpu / runSeconds : 0.0);
+    out << line;
+#ifdef LUMO_HAVE_GL
+    if (auto* gpu = dynamic_cast<engine::gl::GlPainter*>(painter); gpu && gpu->frames() > 0) {
+        const auto& t = gpu->totals();
+        const double n = static_cast<double>(gpu->frames());
+        std::snprintf(line, sizeof line,
+                      "gl per frame: %.1f draw calls for %.1f draws, %.2f uploads (%.1f KB), "
+                      "%.1f texture binds, %.2f blend changes, %.2f target binds, %.2f read-backs\n",
+                      t.drawCalls / n, t.quads / n, t.uploads / n, t.uploadBytes / n / 1024.0,
+                      t.textureBinds / n, t.blendChanges / n, t.targetBinds / n, t.readBacks / n);
+        out << line;
+    }
+#endif
+}
+
 DesktopWindow::Options windowOptions(const HostOptions& o, const GameLink& game) {
     const GameLink::GLBits gl = game.glBits();
     DesktopWindow::Options wo;
@@ -258,6 +301,7 @@ DesktopWindow::Options windowOptions(const HostOptions& o, const GameLink& game)
     wo.alpha = gl.alpha;
     wo.depth = gl.depth;
     wo.stencil = gl.stencil;
+    wo.renderer = o.renderer.value_or("");
     return wo;
 }
 
@@ -273,6 +317,8 @@ SessionOptions sessionOptions(const HostOptions& o, const DesktopWindow& window)
     so.compositorThreads = o.threads;
     so.assets = assetsFolder(o.assets);
     so.screen = o.screen;
+    if (window.usesGl())
+        so.makePainter = gpuPainterMaker(std::cerr);
     return so;
 }
 
@@ -307,6 +353,10 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     session.standIn().setView(std::make_unique<StandInOverlay>());
+    // The GPU renderer could not run in the window's context: the compositor draws.
+    if (window.usesGl() &&
+        dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter()))
+        window.dropGl();
 
     PlayRecorder recorder;
     if (o.record) {
@@ -364,9 +414,11 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         recording->finish(session.game().currentScene(), session.game().coins());
         out << "lumo-salon: recorded " << o.record->string() << "\n";
     }
-    if (o.frameStats)
+    if (o.frameStats) {
         stats.print(out, director->getFrameSize(), seconds(Clock::now() - start),
                     director->getFrameCount());
+        printRendererStats(out, seconds(Clock::now() - start));
+    }
     return 0;
 }
 
