@@ -15,3 +15,10 @@ if(TARGET engine_gl)
             -P ${CMAKE_CURRENT_LIST_DIR}/gl_matches_cpu.cmake)
   set_tests_properties(render.gl_matches_cpu PROPERTIES TIMEOUT 300)
 endif()
+
+# The GPU renderer asked for where there is no GL driver.
+add_test(NAME render.gl_without_a_driver
+  COMMAND ${CMAKE_COMMAND} -DLUMO_SALON=$<TARGET_FILE:lumo-salon>
+          -DOUT=${CMAKE_BINARY_DIR}/test-output/render.gl_without_a_driver
+          -P ${CMAKE_CURRENT_LIST_DIR}/gl_without_driver.cmake)
+set_tests_properties(render.gl_without_a_driver PROPERTIES TIMEOUT 120)

@@ -24,7 +24,8 @@ TEST(HostOptions, DefaultsOpenAWindow) {
 
 TEST(HostOptions, ValuesAreReadInBothSpellings) {
     const auto p = parse({"--size", "540x960", "--data-dir=/tmp/d", "--seed", "42", "--mute",
-                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats"});
+                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats",
+                          "--renderer=gl"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.size, engine::Size(540, 960));
     EXPECT_EQ(p.options.dataDir->string(), "/tmp/d");
@@ -33,6 +34,9 @@ TEST(HostOptions, ValuesAreReadInBothSpellings) {
     EXPECT_EQ(p.options.assets->string(), "pkg");
     EXPECT_DOUBLE_EQ(*p.options.quitAfter, 2.5);
     EXPECT_TRUE(p.options.frameStats);
+    EXPECT_EQ(p.options.renderer, "gl");
+    // Unset: the window chooses by its driver, headless runs draw on the CPU.
+    EXPECT_FALSE(parse({}).options.renderer.has_value());
 }
 
 TEST(HostOptions, ScriptsDemoAndMonkeyRunHeadless) {
@@ -66,6 +70,8 @@ TEST(HostOptions, BadCommandLinesAreExplained) {
         {{"--screen", "12"}, "not a screen (1 to 11)"},
         {{"--screen", "map"}, "not a screen"},
         {{"--screen"}, "needs a screen number"},
+        {{"--renderer", "vulkan"}, "--renderer: 'vulkan' is not cpu or gl"},
+        {{"--renderer"}, "needs cpu or gl"},
     };
     for (const auto& c : cases) {
         const auto p = parseOptions(c.args);
