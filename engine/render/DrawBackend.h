@@ -39,7 +39,7 @@ public:
     struct TextureDraw {
         const Texture* texture = nullptr;
         int rx = 0, ry = 0, rw = 0, rh = 0;  // texture pixels, top-left origin, inside it
-        AffineTransform toWindow;             // as Renderer::drawTexture takes it
+        AffineTransform toWindow;            // as Renderer::drawTexture takes it
         uint8_t opacity = 255;
         Color3B color = Color3B::white();
         BlendMode blend = BlendMode::Normal;

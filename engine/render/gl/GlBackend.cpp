@@ -213,8 +213,7 @@ void GlBackend::deleteReleased() {
         boundFbo_ = ~0u;
     }
     if (!releasedTextures_.empty()) {
-        glDeleteTextures(static_cast<GLsizei>(releasedTextures_.size()),
-                         releasedTextures_.data());
+        glDeleteTextures(static_cast<GLsizei>(releasedTextures_.size()), releasedTextures_.data());
         boundTex_ = ~0u;
     }
     releasedFbos_.clear();
@@ -292,8 +291,8 @@ GlBackend::GlPicture* GlBackend::pictureOf(const Texture* texture) {
         ++stats_.textureBinds;
         const uint32_t* first = texture->data() + static_cast<size_t>(changed.y) * w;
         if (changed.w * 2 >= w) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, changed.y, w, changed.h, GL_RGBA,
-                            GL_UNSIGNED_BYTE, first);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, changed.y, w, changed.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            first);
             stats_.uploadBytes += static_cast<uint64_t>(w) * changed.h * 4;
         } else {
             scratch_.resize(static_cast<size_t>(changed.w) * changed.h * 4);
@@ -301,8 +300,8 @@ GlBackend::GlPicture* GlBackend::pictureOf(const Texture* texture) {
                 std::memcpy(scratch_.data() + static_cast<size_t>(y) * changed.w * 4,
                             first + static_cast<size_t>(y) * w + changed.x,
                             static_cast<size_t>(changed.w) * 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.w, changed.h,
-                            GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.w, changed.h, GL_RGBA,
+                            GL_UNSIGNED_BYTE, scratch_.data());
             stats_.uploadBytes += static_cast<uint64_t>(changed.w) * changed.h * 4;
         }
         ++stats_.uploads;
@@ -550,8 +549,8 @@ void GlBackend::fillRect(const Target& target, const Clip& clip, const FillDraw&
             q[i].u = f.size.width / 2;
             q[i].v = f.size.height / 2;
         } else {
-            const Vec2 l = inv.apply(Vec2(static_cast<float>(xs[i]),
-                                          static_cast<float>(target.height - ys[i])));
+            const Vec2 l = inv.apply(
+                Vec2(static_cast<float>(xs[i]), static_cast<float>(target.height - ys[i])));
             q[i].u = l.x;
             q[i].v = f.size.height - l.y;
         }

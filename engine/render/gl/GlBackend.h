@@ -34,14 +34,14 @@ class GlBackend : public DrawBackend {
 public:
     // Per frame, or since the last resetStats().
     struct Stats {
-        uint64_t drawCalls = 0;      // glDrawArrays
-        uint64_t quads = 0;          // draws of the renderer
-        uint64_t uploads = 0;        // glTexImage2D / glTexSubImage2D
+        uint64_t drawCalls = 0;  // glDrawArrays
+        uint64_t quads = 0;      // draws of the renderer
+        uint64_t uploads = 0;    // glTexImage2D / glTexSubImage2D
         uint64_t uploadBytes = 0;
         uint64_t textureBinds = 0;
         uint64_t blendChanges = 0;
-        uint64_t targetBinds = 0;    // glBindFramebuffer
-        uint64_t readBacks = 0;      // glReadPixels
+        uint64_t targetBinds = 0;  // glBindFramebuffer
+        uint64_t readBacks = 0;    // glReadPixels
         uint64_t readBackBytes = 0;
     };
 

@@ -49,7 +49,8 @@ Texture* softPicture(int w, int h) {
         const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
         const float r = std::sqrt(dx * dx + dy * dy) * 2;
         const auto a = static_cast<uint8_t>(std::clamp(1.2f - r, 0.f, 1.f) * 255);
-        return Color4B{static_cast<uint8_t>(40 + 200 * x / w), static_cast<uint8_t>(220 - 150 * y / h),
+        return Color4B{static_cast<uint8_t>(40 + 200 * x / w),
+                       static_cast<uint8_t>(220 - 150 * y / h),
                        static_cast<uint8_t>((x * 37 + y * 11) % 256), a};
     });
 }
@@ -85,8 +86,9 @@ protected:
         // Three pictures side by side in one atlas: drawing the middle one must not filter
         // in its neighbours.
         atlas_ = testing_support::makeTexture(60, 20, [](int x, int) {
-            return x < 20 ? Color4B{255, 0, 0, 255}
-                          : x < 40 ? Color4B{20, 200, 90, 200} : Color4B{0, 0, 255, 255};
+            return x < 20   ? Color4B{255, 0, 0, 255}
+                   : x < 40 ? Color4B{20, 200, 90, 200}
+                            : Color4B{0, 0, 255, 255};
         });
     }
     void TearDown() override {
@@ -150,8 +152,9 @@ protected:
             for (int shift = 0; shift < 32; shift += 8)
                 d = std::max(d, std::abs(int((a.words[i] >> shift) & 0xff) -
                                          int((b.words[i] >> shift) & 0xff)));
-            diff[i] = d > kTolerance ? 0xff000000u | (uint32_t(std::min(255, 128 + d)) << 16)
-                                     : 0xff000000u | 0x00a0a0a0u | ((a.words[i] >> 2) & 0x003f3f3fu);
+            diff[i] = d > kTolerance
+                          ? 0xff000000u | (uint32_t(std::min(255, 128 + d)) << 16)
+                          : 0xff000000u | 0x00a0a0a0u | ((a.words[i] >> 2) & 0x003f3f3fu);
         }
         save(name + ".cpu.png", a.words);
         save(name + ".gl.png", b.words);
@@ -178,8 +181,8 @@ TEST_F(GlBackendTest, EveryKindOfDrawMatchesTheCompositor) {
         int most;  // the largest difference allowed
     };
     const Case cases[] = {
-        {"moved only: copied texel for texel",
-         [=](Renderer& r) { r.drawTexture(pic, at(10, 12)); }, 0},
+        {"moved only: copied texel for texel", [=](Renderer& r) { r.drawTexture(pic, at(10, 12)); },
+         0},
         {"an atlas picture, its neighbours not filtered in",
          [=](Renderer& r) {
              r.drawTexture(atlas, Rect(20, 0, 20, 20), at(30, 20, 0, 2.3f));
