@@ -263,7 +263,20 @@ bool GlBackend::upload(GlPicture& pic, const uint32_t* bits, int w, int h, int s
                         src + static_cast<size_t>(y) * strideBytes, static_cast<size_t>(w) * 4);
         src = scratch_.data();
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        // The picture is left out; the CPU pixels stay, so it is tried again when drawn.
+        logWarn("gl", "no GPU memory for a picture of " + std::to_string(w) + " x " +
+                          std::to_string(h) + ": not drawn");
+        glDeleteTextures(1, &pic.tex);
+        if (pic.fbo)
+            glDeleteFramebuffers(1, &pic.fbo);
+        pic = {};
+        boundTex_ = boundFbo_ = ~0u;
+        return false;
+    }
     if (pic.fbo && (pic.w != w || pic.h != h)) {
         glDeleteFramebuffers(1, &pic.fbo);
         pic.fbo = 0;
