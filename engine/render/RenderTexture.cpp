@@ -51,6 +51,7 @@ void RenderTexture::begin() {
     if (renderer_)
         return;  // already in a pass
     renderer_ = std::make_unique<Renderer>(texture_->pixmanImage(), &TransformCache::shared());
+    renderer_->setTargetTexture(texture_.get());
 }
 
 void RenderTexture::beginWithClear(Color4B color) {
@@ -71,6 +72,7 @@ void RenderTexture::clear(Color4B color) {
         return;
     }
     Renderer r(texture_->pixmanImage(), nullptr);
+    r.setTargetTexture(texture_.get());
     r.clear(color);
     r.flush();
     texture_->markChanged();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/DrawBackend.h"
 #include "engine/render/Resample.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ThreadPool.h"
@@ -214,18 +215,50 @@ struct Renderer::Build {
     pixman_transform_t inverse{};
 };
 
+namespace {
+DrawBackend* gBackend = nullptr;  // installed for renderers made on target pictures
+}  // namespace
+
+void Renderer::setBackend(DrawBackend* backend) {
+    gBackend = backend;
+}
+
+DrawBackend* Renderer::backend() {
+    return gBackend;
+}
+
 Renderer::Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* pool)
-    : target_(target), cache_(cache), pool_(pool) {
+    : target_(target), cache_(cache), pool_(pool), backend_(gBackend) {
     width_ = pixman_image_get_width(target);
     height_ = pixman_image_get_height(target);
     clips_.push_back({0, 0, width_, height_});
+}
+
+Renderer::Renderer(DrawBackend* backend, int width, int height)
+    : target_(nullptr), width_(width), height_(height), cache_(nullptr), pool_(nullptr),
+      backend_(backend) {
+    clips_.push_back({0, 0, width_, height_});
+}
+
+void Renderer::setTargetTexture(const Texture* texture) {
+    targetTexture_ = texture;
 }
 
 Renderer::~Renderer() {
     flush();
 }
 
+namespace {
+DrawBackend::Target backendTarget(pixman_image_t* image, const Texture* texture, int w, int h) {
+    return {image, texture, w, h};
+}
+}  // namespace
+
 void Renderer::clear(Color4B color) {
+    if (backend_) {
+        backend_->clear(backendTarget(target_, targetTexture_, width_, height_), color);
+        return;
+    }
     Command cmd;
     cmd.kind = Command::Kind::Clear;
     cmd.clearColor = pixColor(mul255(color.r, color.a), mul255(color.g, color.a),
@@ -303,6 +336,15 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     if (rw <= 0 || rh <= 0)
         return;
     ++draws_;
+    if (backend_) {
+        const IRect& c = clips_.back();
+        if (c.empty())
+            return;
+        backend_->drawTexture(backendTarget(target_, targetTexture_, width_, height_),
+                              {c.x0, c.y0, c.x1, c.y1},
+                              {tex, rx, ry, rw, rh, toWindow, opacity, color, blend});
+        return;
+    }
 
     const Placement p = place(toWindow, static_cast<float>(rh), height_);
     if (std::abs(p.det()) < 1e-9)
@@ -469,6 +511,13 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
     if (color.a == 0 || size.width <= 0 || size.height <= 0)
         return;
     ++draws_;
+    if (backend_) {
+        const IRect& c = clips_.back();
+        if (!c.empty())
+            backend_->fillRect(backendTarget(target_, targetTexture_, width_, height_),
+                               {c.x0, c.y0, c.x1, c.y1}, {size, toWindow, color, blend});
+        return;
+    }
     const pixman_op_t op = blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     Command cmd;
     cmd.op = op;
@@ -750,6 +799,10 @@ void Renderer::composite(pixman_image_t* target, const std::vector<IRect>& areas
 }
 
 void Renderer::flush() {
+    if (backend_) {
+        backend_->flush(backendTarget(target_, targetTexture_, width_, height_));
+        return;
+    }
     if (commands_.empty() && pending_.empty())
         return;
     buildPictures();
@@ -895,6 +948,13 @@ int64_t Renderer::cost(const std::vector<PixelBox>& areas) const {
 }
 
 bool Renderer::flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check) {
+    if (backend_) {
+        // A backend draws its passes whole.
+        flush();
+        damage = {{0, 0, width_, height_}};
+        record.valid = false;
+        return true;
+    }
     buildPictures();
     cullHidden();
     std::vector<Signature> drawn;

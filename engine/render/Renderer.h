@@ -34,6 +34,7 @@
 
 namespace engine {
 
+class DrawBackend;
 class Texture;
 class TransformCache;
 class ThreadPool;
@@ -69,6 +70,8 @@ public:
     // target: premultiplied a8r8g8b8 (not owned, must outlive the renderer). cache: shared
     // transformed pictures (not owned; null disables caching). pool: optional bands.
     Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* pool = nullptr);
+    // A pass over a backend's own frame of that size: every draw goes to the backend.
+    Renderer(DrawBackend* backend, int width, int height);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -108,6 +111,15 @@ public:
     // the disjoint rectangles redrawn (empty: nothing changed). With `check`, the whole pass
     // is drawn once more into a scratch picture and compared; false when they differ.
     bool flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check = false);
+
+    // Another way of drawing (a GPU): while one is installed, renderers made on a target
+    // picture send their draws to it, and it leaves the result in the picture's pixels
+    // (see DrawBackend.h). Null (the default) composites with pixman. Not owned.
+    static void setBackend(DrawBackend* backend);
+    [[nodiscard]] static DrawBackend* backend();
+    // The texture whose pixels the target is (a render texture's), for a backend that keeps
+    // its own copy of them.
+    void setTargetTexture(const Texture* texture);
 
     // Number of draw calls recorded since construction (for tests and statistics).
     [[nodiscard]] size_t drawCount() const { return draws_; }
@@ -151,6 +163,8 @@ private:
     std::vector<Command> commands_;
     std::vector<Build> pending_;  // cached pictures to make before compositing
     size_t draws_ = 0;
+    DrawBackend* backend_ = nullptr;  // when set, draws go there instead
+    const Texture* targetTexture_ = nullptr;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
+std::atomic<Texture::ReleaseListener> releaseListener{nullptr};
+constexpr size_t kChangesKept = 8;
 }
 
 // The conversion loops are worth full vectorisation even in builds optimised for size.
@@ -65,6 +67,8 @@ Texture::Texture() : id_(nextTextureId.fetch_add(1)) {}
 
 Texture::~Texture() {
     TransformCache::shared().dropTexture(id_);
+    if (ReleaseListener l = releaseListener.load())
+        l(id_);
     release_pixels();
 }
 
@@ -163,6 +167,8 @@ bool Texture::updateRect(const Image& image, int x, int y, int width, int height
         }
     }
     markChanged();
+    changes_.back().rect = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(w),
+                            static_cast<int>(y1 - y0)};
     return true;
 }
 
@@ -171,6 +177,40 @@ void Texture::markChanged() {
     TransformCache::shared().dropTexture(id_);
     ++version_;
     ++replaced_;
+    noteChange({});
+}
+
+void Texture::noteChange(const PixelRect& rect) {
+    if (changes_.size() >= kChangesKept)
+        changes_.erase(changes_.begin());
+    changes_.push_back({version_, rect});
+}
+
+bool Texture::changedSince(uint64_t version, PixelRect& out) const {
+    if (version >= version_)
+        return false;
+    // Every version after `version` must be one of those kept, each with its rectangle.
+    if (changes_.empty() || changes_.front().version > version + 1)
+        return false;
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const Change& c : changes_) {
+        if (c.version <= version)
+            continue;
+        if (c.rect.empty())
+            return false;
+        x0 = std::min(x0, c.rect.x);
+        y0 = std::min(y0, c.rect.y);
+        x1 = std::max(x1, c.rect.x + c.rect.w);
+        y1 = std::max(y1, c.rect.y + c.rect.h);
+    }
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void Texture::setReleaseListener(ReleaseListener listener) {
+    releaseListener.store(listener);
 }
 
 namespace {

@@ -76,6 +76,15 @@ public:
     // The same look at any premultiplied pixels (stride in pixels), not remembered.
     static PixelRect findOpaqueInside(const uint32_t* bits, int stride, const PixelRect& area);
 
+    // The part of the pixels replaced since `version` (texture pixels, top-left origin):
+    // false when that is not known (too long ago, or the whole picture), so a copy kept
+    // elsewhere (a GPU's) sends only a painted stroke's rectangle instead of the canvas.
+    bool changedSince(uint64_t version, PixelRect& out) const;
+    // Called with a texture's id when it goes, for copies kept elsewhere (one listener;
+    // null for none).
+    using ReleaseListener = void (*)(uint64_t id);
+    static void setReleaseListener(ReleaseListener listener);
+
     // Bytes held by the pixels.
     [[nodiscard]] size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
 
@@ -104,6 +113,13 @@ private:
     mutable std::vector<OpaqueAnswer> opaque_;
     mutable uint64_t opaqueVersion_ = 0;
     unsigned replaced_ = 0;  // times the pixels were replaced
+    // The rectangles replaced by the last few versions (empty rectangle: all of it).
+    struct Change {
+        uint64_t version;
+        PixelRect rect;
+    };
+    std::vector<Change> changes_;
+    void noteChange(const PixelRect& rect);
 };
 
 // Straight RGBA bytes <-> premultiplied a8r8g8b8 words, n pixels.

@@ -100,6 +100,13 @@ std::vector<OptionSpec> optionTable(const std::vector<int>& screens) {
         {"--headless", nullptr, [](HostOptions& o, const std::string&) { o.headless = true; return std::string(); }},
         {"--mute", nullptr, [](HostOptions& o, const std::string&) { o.mute = true; return std::string(); }},
         {"--ads", nullptr, [](HostOptions& o, const std::string&) { o.ads = true; return std::string(); }},
+        {"--renderer", "cpu or gl",
+         [](HostOptions& o, const std::string& v) {
+             if (v != "cpu" && v != "gl")
+                 return "--renderer: '" + v + "' is not cpu or gl";
+             o.renderer = v;
+             return std::string();
+         }},
         {"--frame-stats", nullptr,
          [](HostOptions& o, const std::string&) { o.frameStats = true; return std::string(); }},
         {"--size", "WIDTHxHEIGHT",
@@ -318,6 +325,8 @@ std::string usageText() {
            "                     3 map, ... 11 trophies), in the window and headless\n"
            "  --threads N        composite frames on N threads (default 1)\n"
            "  --list-screens     print the screen table (value and name, one a line) and exit\n"
+           "  --renderer cpu|gl  draw with the CPU compositor or OpenGL ES 2 (default: gl in\n"
+           "                     a window with a hardware GL driver, cpu otherwise)\n"
            "  --help             show this help and exit\n"
            "  --version          show the version and exit\n"
            "\n"

@@ -41,6 +41,9 @@ struct HostOptions {
     // Desktop: show the phone's ad placeholders (banner strip, interstitials, video countdown).
     bool ads = false;
     int threads = 1;  // compositor threads
+    // "cpu" (the compositor) or "gl" (OpenGL ES 2); unset: gl in a window whose OpenGL is
+    // a hardware one, cpu elsewhere and headless.
+    std::optional<std::string> renderer;
     // Developer start: straight to this screen after start-up (window and headless).
     std::optional<int> screen;
 };

@@ -91,11 +91,17 @@ bool Session::launch(std::string& error) {
     standIn_->registerMethods(*bridge_);
     engine::Bridge::install(std::move(bridge));
 
+    std::unique_ptr<engine::FramePainter> made =
+        options_.makePainter ? options_.makePainter() : nullptr;
     if (options_.paintEveryFrame) {
-        engine::Compositor::install(options_.compositorThreads);
+        if (made)
+            director->setPainter(std::move(made));
+        else
+            engine::Compositor::install(options_.compositorThreads);
     } else {
         director->setPainter(nullptr);
-        shotPainter_ = std::make_unique<engine::Compositor>(options_.compositorThreads);
+        shotPainter_ = made ? std::move(made)
+                            : std::make_unique<engine::Compositor>(options_.compositorThreads);
     }
 
     standIn_->start();

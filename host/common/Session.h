@@ -8,6 +8,7 @@
 // ends; one session at a time per process.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace engine {
 class Compositor;
+class FramePainter;
 class RegistryBridge;
 class SqliteStore;
 }  // namespace engine
@@ -39,6 +41,9 @@ struct SessionOptions {
     // Composite every frame (window hosts, the monkey) or only for screenshots (scripts).
     bool paintEveryFrame = true;
     int compositorThreads = 1;
+    // Makes the frame painter in place of the CPU compositor (the GPU renderer); unset: the
+    // compositor.
+    std::function<std::unique_ptr<engine::FramePainter>()> makePainter;
     // Straight to this screen once the game has started.
     std::optional<int> screen;
 };
@@ -80,7 +85,7 @@ private:
     std::unique_ptr<StandInHost> standIn_;
     engine::RegistryBridge* bridge_ = nullptr;         // owned by engine::Bridge while installed
     engine::SqliteStore* store_ = nullptr;             // owned by engine::Settings while installed
-    std::unique_ptr<engine::Compositor> shotPainter_;  // when frames are not painted
+    std::unique_ptr<engine::FramePainter> shotPainter_;  // when frames are not painted
     bool launched_ = false;
 };
 

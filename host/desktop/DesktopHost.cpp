@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <pixman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <ostream>
 #include <thread>
@@ -16,8 +19,12 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/sqlite/SqliteStore.h"
 #include "host/common/FileOutput.h"
+#ifdef LUMO_HAVE_GL
+#include "engine/render/gl/GlPainter.h"
+#endif
 #include "host/common/FrameStats.h"
 #include "host/common/GameLink.h"
+#include "host/common/GpuRenderer.h"
 #include "host/common/HostOptions.h"
 #include "host/common/NodeQuery.h"
 #include "host/common/Paths.h"
@@ -236,6 +243,14 @@ private:
 // The compositor's frame buffer as it is, or the director's last frame as an image.
 void presentFrame(DesktopWindow& window) {
     auto* director = engine::Director::getInstance();
+#ifdef LUMO_HAVE_GL
+    if (auto* gpu = dynamic_cast<engine::gl::GlPainter*>(director->getPainter())) {
+        const engine::Size size = window.pixelSize();
+        gpu->present(static_cast<int>(size.width), static_cast<int>(size.height));
+        window.swap();
+        return;
+    }
+#endif
     auto* compositor = dynamic_cast<engine::Compositor*>(director->getPainter());
     if (compositor && compositor->frameBuffer()) {
         pixman_image_t* fb = compositor->frameBuffer();
@@ -250,6 +265,34 @@ void presentFrame(DesktopWindow& window) {
     }
 }
 
+// Which renderer drew, the process's CPU time (the GL driver's threads included) as a share
+// of the run, and for the GPU renderer what it sent per frame.
+void printRendererStats(std::ostream& out, double runSeconds) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    auto* painter = engine::Director::getInstance()->getPainter();
+    const char* name = dynamic_cast<engine::Compositor*>(painter) ? "cpu" : "gl";
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "renderer %s: process CPU %.2f s over %.2f s, %.0f%% of one core\n", name, cpu,
+                  runSeconds, runSeconds > 0 ? 100.0 * cpu / runSeconds : 0.0);
+    out << line;
+#ifdef LUMO_HAVE_GL
+    if (auto* gpu = dynamic_cast<engine::gl::GlPainter*>(painter); gpu && gpu->frames() > 0) {
+        const auto& t = gpu->totals();
+        const double n = static_cast<double>(gpu->frames());
+        std::snprintf(line, sizeof line,
+                      "gl per frame: %.1f draw calls for %.1f draws, %.2f uploads (%.1f KB), "
+                      "%.1f texture binds, %.2f blend changes, %.2f target binds, %.2f read-backs\n",
+                      t.drawCalls / n, t.quads / n, t.uploads / n, t.uploadBytes / n / 1024.0,
+                      t.textureBinds / n, t.blendChanges / n, t.targetBinds / n, t.readBacks / n);
+        out << line;
+    }
+#endif
+}
+
 DesktopWindow::Options windowOptions(const HostOptions& o, const GameLink& game) {
     const GameLink::GLBits gl = game.glBits();
     DesktopWindow::Options wo;
@@ -260,6 +303,7 @@ DesktopWindow::Options windowOptions(const HostOptions& o, const GameLink& game)
     wo.alpha = gl.alpha;
     wo.depth = gl.depth;
     wo.stencil = gl.stencil;
+    wo.renderer = o.renderer.value_or("");
     return wo;
 }
 
@@ -276,6 +320,8 @@ SessionOptions sessionOptions(const HostOptions& o, const DesktopWindow& window)
     so.compositorThreads = o.threads;
     so.assets = assetsFolder(o.assets);
     so.screen = o.screen;
+    if (window.usesGl())
+        so.makePainter = gpuPainterMaker(std::cerr);
     return so;
 }
 
@@ -326,6 +372,10 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
                                     "this window is not saved");
         session.standIn().notice("Another game is using this data folder: progress here is not saved");
     }
+    // The GPU renderer could not run in the window's context: the compositor draws.
+    if (window.usesGl() &&
+        dynamic_cast<engine::Compositor*>(engine::Director::getInstance()->getPainter()))
+        window.dropGl();
 
     if (o.record) {
         recorder.start({window.pixelSize(), o.seed, o.screen});
@@ -392,9 +442,11 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
             rc = 1;
         }
     }
-    if (o.frameStats)
+    if (o.frameStats) {
         stats.print(out, director->getFrameSize(), seconds(Clock::now() - start),
                     director->getFrameCount());
+        printRendererStats(out, seconds(Clock::now() - start));
+    }
     return rc;
 }
 

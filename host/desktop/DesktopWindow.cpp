@@ -67,6 +67,8 @@ engine::Size fitToDisplay(engine::Size size) {
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
+    if (glContext_)
+        SDL_GL_DeleteContext(glContext_);
     if (texture_)
         SDL_DestroyTexture(texture_);
     if (renderer_)
@@ -96,14 +98,32 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, o.stencil);
 
     std::string renderer;
-    if (softwareOpenGl(renderer)) {
+    const bool software = softwareOpenGl(renderer);
+    const engine::Size size = fitToDisplay(o.size);
+    // The GPU renderer where OpenGL is a GPU's (or where asked for); through a driver that
+    // draws on the CPU, the compositor's frames are cheaper.
+    const bool wantGl = o.renderer == "gl" || (o.renderer.empty() && !software);
+    if (wantGl) {
+        std::string why;
+        if (openGl(size, o.title, why)) {
+            engine::logInfo("host", "drawing with OpenGL ES 2 on \"" + renderer + "\"" +
+                                        (o.renderer.empty() ? " (--renderer cpu for the CPU)" : ""));
+            return true;
+        }
+        engine::logWarn("host", "cannot draw with OpenGL ES 2 (" + why +
+                                    "): drawing with the CPU compositor");
+    }
+    if (software) {
         // SDL would otherwise send the window surface through a GL texture. A value the
         // player set in SDL_FRAMEBUFFER_ACCELERATION still wins.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         engine::logDebug("host", "OpenGL renderer \"" + renderer +
                                      "\" draws on the CPU: framebuffer acceleration off");
     }
-    const engine::Size size = fitToDisplay(o.size);
+    engine::logInfo("host", std::string("drawing with the CPU compositor") +
+                                (o.renderer.empty() && software
+                                     ? " (OpenGL here is drawn by the CPU; --renderer gl to use it)"
+                                     : ""));
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(size.width), static_cast<int>(size.height),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -111,6 +131,34 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
+    return makeCpuDrawing(error);
+}
+
+bool DesktopWindow::openGl(const engine::Size& size, const std::string& title, std::string& why) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(size.width), static_cast<int>(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+    if (!window_) {
+        why = SDL_GetError();
+        return false;
+    }
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    // The host paces the frames itself, as it does for the CPU path.
+    SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+bool DesktopWindow::makeCpuDrawing(std::string& error) {
     // The compositor makes whole frames on the CPU at the window's pixel size, so the
     // cheapest way to the screen is the window's own surface (shared memory on X11). A
     // renderer with a streaming texture is the fallback.
@@ -132,9 +180,29 @@ bool DesktopWindow::open(const Options& o, std::string& error) {
     return true;
 }
 
+void DesktopWindow::swap() {
+    if (window_ && glContext_)
+        SDL_GL_SwapWindow(window_);
+}
+
+void DesktopWindow::dropGl() {
+    if (!glContext_)
+        return;
+    SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+    // A window made for GL gets its frames through a renderer of its own.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_)
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+}
+
 engine::Size DesktopWindow::pixelSize() const {
     int w = 0, h = 0;
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    } else if (glContext_) {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
     } else if (window_) {
         SDL_GetWindowSize(window_, &w, &h);
 #ifdef LUMO_HAVE_X11

@@ -1,6 +1,8 @@
 #pragma once
 // The SDL2 window and the way each composited frame gets into it: copied into the
 // window's surface, or, where there is none, uploaded to a renderer's streaming texture.
+// With the GPU renderer the window has a GL ES 2 context instead, the frame is drawn on the
+// GPU and the host swaps.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,8 @@ public:
         std::string title = "Lumo Royal Salon";
         // GL context bits, asked of SDL before the window is made.
         int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+        // "cpu", "gl", or empty: gl where OpenGL is drawn by a GPU, cpu where by the CPU.
+        std::string renderer;
     };
 
     DesktopWindow() = default;
@@ -56,6 +60,15 @@ public:
     void presentFrameBuffer(const uint32_t* pixels, int width, int height, int strideBytes,
                             const std::vector<PixelRect>* changed = nullptr);
 
+    // Whether frames are drawn with OpenGL ES 2 in this window's context (current on the
+    // calling thread from open() on).
+    [[nodiscard]] bool usesGl() const { return glContext_ != nullptr; }
+    // Shows what was drawn into the GL window's framebuffer.
+    void swap();
+    // Gives up the GL context (the GPU renderer could not run in it): frames come from the
+    // CPU compositor from now on.
+    void dropGl();
+
     void toggleFullscreen();
     // The title bar's text (a message the player must see, such as a recording that stopped).
     void setTitle(const std::string& title);
@@ -64,12 +77,15 @@ public:
 
 private:
     bool ensureTexture(int width, int height, uint32_t format);
+    bool openGl(const engine::Size& size, const std::string& title, std::string& why);
+    bool makeCpuDrawing(std::string& error);
     void upload(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format);
     void show();
     void blitToSurface(const uint8_t* src, int width, int height, size_t srcPitch, uint32_t format,
                        const std::vector<PixelRect>* changed = nullptr);
 
     SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;  // SDL_GLContext when drawing with GL
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/storage/sqlite/SqliteStore.h"
 #include "host/common/FileOutput.h"
 #include "host/common/GameLink.h"
+#include "host/common/GpuRenderer.h"
 #include "host/common/HostOptions.h"
 #include "host/common/Paths.h"
 #include "host/common/Session.h"
@@ -99,6 +100,13 @@ int runHeadless(const HostOptions& o, std::ostream& out, std::ostream& err) {
     so.compositorThreads = o.threads;
     so.screen = o.screen;
     so.assets = assetsFolder(o.assets);
+    // Headless runs draw with the CPU compositor unless the GPU renderer is asked for.
+    std::unique_ptr<GpuContext> gpu;
+    if (o.renderer == "gl") {
+        gpu = openHeadlessGpu(err);
+        if (gpu)
+            so.makePainter = gpuPainterMaker(err);
+    }
 
     // Headless runs are checks: a file of the package that cannot be read fails them.
     StrictAssets assets;

@@ -27,7 +27,8 @@ TEST(HostOptions, DefaultsOpenAWindow) {
 
 TEST(HostOptions, ValuesAreReadInBothSpellings) {
     const auto p = parse({"--size", "540x960", "--data-dir=/tmp/d", "--seed", "42", "--mute",
-                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats", "--ads"});
+                          "--assets", "pkg", "--quit-after", "2.5", "--frame-stats", "--ads",
+                          "--renderer=gl"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(*p.options.size, engine::Size(540, 960));
     EXPECT_EQ(p.options.dataDir->string(), "/tmp/d");
@@ -38,6 +39,9 @@ TEST(HostOptions, ValuesAreReadInBothSpellings) {
     EXPECT_TRUE(p.options.frameStats);
     EXPECT_TRUE(p.options.ads);
     EXPECT_FALSE(parse({}).options.ads) << "the window shows no ads unless asked";
+    EXPECT_EQ(p.options.renderer, "gl");
+    // Unset: the window chooses by its driver, headless runs draw on the CPU.
+    EXPECT_FALSE(parse({}).options.renderer.has_value());
 }
 
 TEST(HostOptions, ScriptsDemoAndMonkeyRunHeadless) {
@@ -72,6 +76,8 @@ TEST(HostOptions, BadCommandLinesAreExplained) {
         {{"--screen", "map"}, "not a screen"},
         {{"--screen"}, "needs a screen number"},
         {{"--list-screens=all"}, "takes no value"},
+        {{"--renderer", "vulkan"}, "--renderer: 'vulkan' is not cpu or gl"},
+        {{"--renderer"}, "needs cpu or gl"},
     };
     for (const auto& c : cases) {
         const auto p = parse(c.args);
