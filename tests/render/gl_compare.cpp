@@ -108,7 +108,9 @@ bool dumpStore(const char* file, std::vector<std::string>& rows) {
                 const unsigned char* v = sqlite3_column_text(st, i);
                 row += "|" + std::string(v ? reinterpret_cast<const char*>(v) : "NULL");
             }
-            rows.push_back(row);
+            // Each settings file names itself with a random identity of its own: not progress.
+            if (row.rfind(t + "|store.identity|", 0) != 0)
+                rows.push_back(row);
         }
         sqlite3_finalize(st);
     }
