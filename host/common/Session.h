@@ -82,6 +82,7 @@ private:
     engine::SqliteStore* store_ = nullptr;             // owned by engine::Settings while installed
     std::unique_ptr<engine::Compositor> shotPainter_;  // when frames are not painted
     bool launched_ = false;
+    std::optional<int> shownScreen_;  // the screen the last step ended on
 };
 
 }  // namespace lumo::host

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteStore.h"
 
@@ -30,15 +31,10 @@ using engine::SqliteStore;
 constexpr int kCoins = 500;
 constexpr int kSkipped = 77;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using lumo::storetest::freshFolder;
+using lumo::storetest::patch;
+using lumo::storetest::readFile;
+using lumo::storetest::writeFile;
 
 // A player's file: coins, a card, a trophy, and enough other rows to fill a few pages. The
 // store has opened it once, so its last good copy is beside it.
@@ -72,12 +68,6 @@ void foreignLog(const fs::path& dir) {
                  nullptr, nullptr, nullptr);
     writeFile(dir / "settings.db-wal", readFile(file + "-wal"));
     sqlite3_close(db);
-}
-
-void patch(const fs::path& file, size_t at, const std::string& bytes) {
-    std::string b = readFile(file);
-    b.replace(at, bytes.size(), bytes);
-    writeFile(file, b);
 }
 
 void scramblePages(const fs::path& file) {
@@ -234,8 +224,7 @@ protected:
 TEST_F(SqliteStoreFaults, ProgressSurvivesEveryFault) {
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder(dir_);
         playerFile(dir_);
         reopenOnce(dir_);
         if (f.damage)
