@@ -27,6 +27,7 @@ using engine::SqliteStore;
 constexpr int kCoins = 500;      // in the database file
 constexpr int kLastRun = 600;    // written by the last run, only in its log
 
+using lumo::storetest::foreignLiveLog;
 using lumo::storetest::freshFolder;
 using lumo::storetest::patch;
 using lumo::storetest::readFile;
@@ -76,23 +77,13 @@ void liveLog(const fs::path& dir, int commits = 1) {
 void foreignLog(const fs::path& dir, bool dataOnly) {
     const fs::path other = dir / "other";
     fs::create_directories(other);
-    const fs::path file = other / "settings.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 7), "
-                 "('collection3_open', 1), ('trophy2_x', 120)",
-                 nullptr, nullptr, nullptr);
-    if (dataOnly)
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 999 "
-                         "WHERE key = 'coin'",
-                     nullptr, nullptr, nullptr);
-    const std::string log = readFile(file.string() + "-wal");
+    const std::string log = foreignLiveLog(
+        other, "('coin', 7), ('collection3_open', 1), ('trophy2_x', 120)",
+        dataOnly ? "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 999 "
+                   "WHERE key = 'coin'"
+                 : "");
     EXPECT_GT(log.size(), 32u);
     writeFile(dir / "settings.db-wal", log);
-    sqlite3_close(db);
     fs::remove_all(other);
 }
 

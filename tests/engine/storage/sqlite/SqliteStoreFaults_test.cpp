@@ -31,6 +31,7 @@ using engine::SqliteStore;
 constexpr int kCoins = 500;
 constexpr int kSkipped = 77;
 
+using lumo::storetest::foreignLiveLog;
 using lumo::storetest::freshFolder;
 using lumo::storetest::patch;
 using lumo::storetest::readFile;
@@ -59,15 +60,7 @@ void reopenOnce(const fs::path& dir) {
 void foreignLog(const fs::path& dir) {
     const fs::path other = dir / "other";
     fs::create_directories(other);
-    const std::string file = (other / "settings.db").string();
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 7)",
-                 nullptr, nullptr, nullptr);
-    writeFile(dir / "settings.db-wal", readFile(file + "-wal"));
-    sqlite3_close(db);
+    writeFile(dir / "settings.db-wal", foreignLiveLog(other, "('coin', 7)"));
 }
 
 void scramblePages(const fs::path& file) {

@@ -117,20 +117,9 @@ std::string otherLog(const fs::path& scratch, int kind) {
         waitpid(pid, &status, 0);
         return readFile(scratch / "settings.db-wal");
     }
-    const fs::path file = scratch / "settings.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 999)",
-                 nullptr, nullptr, nullptr);
-    if (kind == 1)
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 998",
-                     nullptr, nullptr, nullptr);
-    const std::string log = readFile(file.string() + "-wal");
-    sqlite3_close(db);
-    return log;
+    return lumo::storetest::foreignLiveLog(
+        scratch, "('coin', 999)",
+        kind == 1 ? "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 998" : "");
 }
 
 struct Case {

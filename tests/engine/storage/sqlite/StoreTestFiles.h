@@ -1,6 +1,9 @@
 #pragma once
 // What the settings-store tests and the damage run share: reading and writing a file's bytes,
-// patching bytes in place, emptying a folder, and the warnings the store logs.
+// patching bytes in place, emptying a folder, another database's log, and the warnings the
+// store logs.
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,27 @@ inline void patch(const fs::path& file, size_t at, const std::string& bytes) {
 inline void freshFolder(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
+}
+
+// The write-ahead log of another database, as a kill leaves it: never copied into its file.
+// The database is made in `folder` (which must be empty) with a settings table holding
+// `rows` (an SQL list of values, e.g. "('coin', 7)"); `after` is run next when given (SQL of
+// the commits that should stand only in the log). Returns the log's bytes.
+inline std::string foreignLiveLog(const fs::path& folder, const std::string& rows,
+                                  const std::string& after = "") {
+    const fs::path file = folder / "settings.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::string make =
+        "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
+        "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES" + rows;
+    sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr);
+    if (!after.empty())
+        sqlite3_exec(db, after.c_str(), nullptr, nullptr, nullptr);
+    std::string log = readFile(file.string() + "-wal");
+    sqlite3_close(db);
+    return log;
 }
 
 // Collects the warnings and errors logged while it lives, then puts the previous sink back.
