@@ -121,6 +121,11 @@ bool Session::launch(std::string& error) {
 void Session::step(float dt) {
     engine::Director::getInstance()->tick(dt);
     standIn_->update(dt);
+    // Told once a screen arrives (LUMO_LOG=debug): what the window tests wait for.
+    const std::optional<int> screen = game_->currentScene();
+    if (screen && screen != shownScreen_)
+        engine::logDebug("host", "screen " + std::to_string(*screen));
+    shownScreen_ = screen;
 }
 
 void Session::pressBack() {

@@ -87,6 +87,7 @@ private:
     engine::SqliteStore* store_ = nullptr;             // owned by engine::Settings while installed
     std::unique_ptr<engine::FramePainter> shotPainter_;  // when frames are not painted
     bool launched_ = false;
+    std::optional<int> shownScreen_;  // the screen the last step ended on
 };
 
 }  // namespace lumo::host

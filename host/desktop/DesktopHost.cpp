@@ -165,6 +165,7 @@ private:
                         session_.pressBack();
                     }
                 } else if (e.key.keysym.sym == SDLK_F11) {
+                    engine::logDebug("host", "F11: full screen toggled");
                     window_.toggleFullscreen();
                     followWindowSize();
                 }
@@ -201,7 +202,12 @@ private:
 
     // Screens built from now on use the size the window really has; the current one stays
     // as it was built.
-    void followWindowSize() { engine::Director::getInstance()->setFrameSize(window_.pixelSize()); }
+    void followWindowSize() {
+        const engine::Size size = window_.pixelSize();
+        engine::Director::getInstance()->setFrameSize(size);
+        engine::logDebug("host", "frame size " + std::to_string(static_cast<int>(size.width)) +
+                                     "x" + std::to_string(static_cast<int>(size.height)));
+    }
 
     void toBackground(bool bg) {
         if (bg == background_)

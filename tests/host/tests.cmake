@@ -24,7 +24,8 @@ if(LUMO_RUN_DISPLAY_TESTS)
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_window.sh $<TARGET_FILE:lumo-salon>
               $<TARGET_FILE:host_xwd_check> ${CMAKE_BINARY_DIR}/test-output/host.xvfb_window
               ${lumo_x_key})
-    set_tests_properties(host.xvfb_window PROPERTIES TIMEOUT 60 LABELS display)
+    # One X server at a time: two display tests in parallel slow each other into timeouts.
+    set_tests_properties(host.xvfb_window PROPERTIES TIMEOUT 90 LABELS display RUN_SERIAL TRUE)
     if(LUMO_SANITIZED)
       set_tests_properties(host.xvfb_window PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
     endif()
@@ -34,7 +35,7 @@ if(LUMO_RUN_DISPLAY_TESTS)
       add_test(NAME host.xvfb_record
         COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb_record.sh $<TARGET_FILE:lumo-salon>
                 ${CMAKE_BINARY_DIR}/test-output/host.xvfb_record ${lumo_x_key})
-      set_tests_properties(host.xvfb_record PROPERTIES TIMEOUT 60 LABELS display)
+      set_tests_properties(host.xvfb_record PROPERTIES TIMEOUT 90 LABELS display RUN_SERIAL TRUE)
       if(LUMO_SANITIZED)
         set_tests_properties(host.xvfb_record PROPERTIES ENVIRONMENT "${LUMO_DISPLAY_SANITIZER_ENV}")
       endif()

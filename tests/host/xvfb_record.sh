@@ -3,29 +3,47 @@
 # display (the pointer moved and clicked through the X server, the back key pressed), written
 # with --record, then replayed headless with the same seed and size to the same final state
 # (the recording ends with the screen and the coins it left).
+# Every step waits for what the game tells (the screens it logs with LUMO_LOG=debug, the
+# lines of the recording) rather than for a fixed time, so a busy machine only makes it slower.
 # Usage: xvfb_record.sh LUMO_SALON WORK_DIR X_KEY
 set -euo pipefail
 bin=$1 work=$2 xkey=$3
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_PICTURES_DIR="$work/pictures"
 xvfb-run -a -s "-screen 0 800x900x24 -br" bash -c '
+  set -euo pipefail
   bin=$1 work=$2 xkey=$3
-  "$bin" --mute --seed 5 --data-dir "$work/progress" --record "$work/session.play" \
-    --quit-after 9 >"$work/game.log" 2>&1 &
+  source "$4/xvfb_wait.sh"
+  log=$work/game.log rec=$work/session.play
+  # --quit-after is only a safety net: the session ends when the script closes the window.
+  LUMO_LOG=debug "$bin" --mute --seed 5 --data-dir "$work/progress" --record "$rec" \
+    --quit-after 120 >"$log" 2>&1 &
   pid=$!
-  sleep 4
-  win=$(xdotool search --name "^Lumo Royal Salon$" | head -n 1)
-  # The start button of the home screen, then a drag across the map (which may open a step).
-  xdotool mousemove --window "$win" 288 618 click 1
-  sleep 2
+  win=$(wait_for_window "Lumo Royal Salon")
+  wait_for_line "$log" "screen 2$"
+  # The start button of the home screen (pressed again while the home screen has not yet
+  # taken it), then a drag across the map (which may open a step).
+  for try in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$win" 288 618 click 1
+    wait_for_line "$rec" "^up " "$try"
+    LUMO_XVFB_WAIT=2 wait_for_line "$log" "screen 3$" 2>/dev/null && break
+  done
+  wait_for_line "$log" "screen 3$"
+  downs=$(grep -c "^down " "$rec" || true)
+  moves=$(grep -c "^move " "$rec" || true)
   xdotool mousemove --window "$win" 450 400 mousedown 1
-  for x in 420 380 340 300 260; do xdotool mousemove --window "$win" "$x" 400; sleep 0.05; done
+  wait_for_line "$rec" "^down " $((downs + 1))
+  for x in 420 380 340 300 260; do xdotool mousemove --window "$win" "$x" 400; done
+  wait_for_line "$rec" "^move " $((moves + 1))
   xdotool mouseup 1
-  sleep 0.5
+  wait_for_line "$rec" "^up .*a drag of"
   "$xkey" "Lumo Royal Salon" Escape
-  wait "$pid"
-' xvfb-record "$bin" "$work" "$xkey" || { echo "lumo-salon failed:"; cat "$work/game.log"; exit 1; }
+  wait_for_line "$rec" "^key back"
+  kill -TERM "$pid"
+  wait_for_exit "$pid"
+' xvfb-record "$bin" "$work" "$xkey" "$here" || { echo "lumo-salon failed:"; cat "$work/game.log"; exit 1; }
 
 rec="$work/session.play"
 [[ -s "$rec" ]] || { echo "no recording was written:"; cat "$work/game.log"; exit 1; }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteStore.h"
 
@@ -26,21 +27,11 @@ using engine::SqliteStore;
 constexpr int kCoins = 500;      // in the database file
 constexpr int kLastRun = 600;    // written by the last run, only in its log
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-void patch(const fs::path& file, size_t at, const std::string& bytes) {
-    std::string b = readFile(file);
-    b.replace(at, bytes.size(), bytes);
-    writeFile(file, b);
-}
+using lumo::storetest::foreignLiveLog;
+using lumo::storetest::freshFolder;
+using lumo::storetest::patch;
+using lumo::storetest::readFile;
+using lumo::storetest::writeFile;
 
 void exec(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
@@ -86,23 +77,13 @@ void liveLog(const fs::path& dir, int commits = 1) {
 void foreignLog(const fs::path& dir, bool dataOnly) {
     const fs::path other = dir / "other";
     fs::create_directories(other);
-    const fs::path file = other / "settings.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 7), "
-                 "('collection3_open', 1), ('trophy2_x', 120)",
-                 nullptr, nullptr, nullptr);
-    if (dataOnly)
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 999 "
-                         "WHERE key = 'coin'",
-                     nullptr, nullptr, nullptr);
-    const std::string log = readFile(file.string() + "-wal");
+    const std::string log = foreignLiveLog(
+        other, "('coin', 7), ('collection3_open', 1), ('trophy2_x', 120)",
+        dataOnly ? "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 999 "
+                   "WHERE key = 'coin'"
+                 : "");
     EXPECT_GT(log.size(), 32u);
     writeFile(dir / "settings.db-wal", log);
-    sqlite3_close(db);
     fs::remove_all(other);
 }
 
@@ -201,17 +182,9 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("lumo-damage-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_ = engine::setLogSink([this](engine::LogLevel level, std::string_view, std::string_view m) {
-            if (level >= engine::LogLevel::Warn)
-                log_.emplace_back(m);
-        });
+        freshFolder(dir_);
     }
-    void TearDown() override {
-        engine::setLogSink(std::move(old_));
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     int countFiles(const std::string& prefix) const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -219,15 +192,14 @@ protected:
         return n;
     }
     fs::path dir_;
-    std::vector<std::string> log_;
-    engine::LogSink old_;
+    lumo::storetest::Warnings warnings_;
+    std::vector<std::string>& log_ = warnings_.lines();
 };
 
 TEST_F(SqliteStoreDamage, ProgressComesBackFromEveryDamagedFile) {
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder(dir_);
         playerFile(dir_);
         d.damage(dir_);
         {
@@ -276,8 +248,7 @@ TEST_F(SqliteStoreDamage, ASettingsTableThatCannotTakeOurWritesIsAForeignFile) {
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder(dir_);
         exec(dir_ / "settings.db", t.sql);
         {
             SqliteStore store;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteStore.h"
 
@@ -30,15 +31,11 @@ using engine::SqliteStore;
 constexpr int kCoins = 500;
 constexpr int kSkipped = 77;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using lumo::storetest::foreignLiveLog;
+using lumo::storetest::freshFolder;
+using lumo::storetest::patch;
+using lumo::storetest::readFile;
+using lumo::storetest::writeFile;
 
 // A player's file: coins, a card, a trophy, and enough other rows to fill a few pages. The
 // store has opened it once, so its last good copy is beside it.
@@ -63,21 +60,7 @@ void reopenOnce(const fs::path& dir) {
 void foreignLog(const fs::path& dir) {
     const fs::path other = dir / "other";
     fs::create_directories(other);
-    const std::string file = (other / "settings.db").string();
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 7)",
-                 nullptr, nullptr, nullptr);
-    writeFile(dir / "settings.db-wal", readFile(file + "-wal"));
-    sqlite3_close(db);
-}
-
-void patch(const fs::path& file, size_t at, const std::string& bytes) {
-    std::string b = readFile(file);
-    b.replace(at, bytes.size(), bytes);
-    writeFile(file, b);
+    writeFile(dir / "settings.db-wal", foreignLiveLog(other, "('coin', 7)"));
 }
 
 void scramblePages(const fs::path& file) {
@@ -234,8 +217,7 @@ protected:
 TEST_F(SqliteStoreFaults, ProgressSurvivesEveryFault) {
     for (const Fault& f : kFaults) {
         SCOPED_TRACE(f.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder(dir_);
         playerFile(dir_);
         reopenOnce(dir_);
         if (f.damage)

@@ -16,21 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 
 namespace {
 namespace fs = std::filesystem;
 using engine::SqliteStore;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using lumo::storetest::freshFolder;
+using lumo::storetest::readFile;
+using lumo::storetest::writeFile;
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
@@ -38,19 +33,10 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("lumo-sqlite-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder(dir_);
         file_ = dir_ / SqliteStore::kFileName;
-        oldSink_ = engine::setLogSink(
-            [this](engine::LogLevel level, std::string_view tag, std::string_view message) {
-                if (level >= engine::LogLevel::Warn)
-                    errors_.emplace_back(message);
-            });
     }
-    void TearDown() override {
-        engine::setLogSink(std::move(oldSink_));
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<fs::path> damagedFiles() const {
         std::vector<fs::path> out;
@@ -66,8 +52,8 @@ protected:
 
     fs::path dir_;
     fs::path file_;
-    std::vector<std::string> errors_;
-    engine::LogSink oldSink_;
+    lumo::storetest::Warnings warnings_;
+    std::vector<std::string>& errors_ = warnings_.lines();
 };
 
 TEST_F(SqliteStoreTest, ValuesSurviveCloseAndReopen) {

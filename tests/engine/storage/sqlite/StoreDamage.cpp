@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/storage/sqlite/SqliteStore.h"
 
@@ -33,15 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using Values = std::map<std::string, int>;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using lumo::storetest::freshFolder;
+using lumo::storetest::readFile;
+using lumo::storetest::writeFile;
 
 // The progress of a player some way into the game: coins, cards, trophies, item locks.
 Values progress(int coins) {
@@ -78,8 +73,7 @@ void writeValues(engine::SqliteStore& store, const Values& values) {
 
 // The folder as the game leaves it after two clean starts.
 void closedFolder(const fs::path& dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    freshFolder(dir);
     for (int round = 0; round < 2; ++round) {
         engine::SqliteStore store;
         store.open(dir.string());
@@ -104,8 +98,7 @@ void liveLogFolder(const fs::path& dir) {
 // Another database's log, as a kill leaves it: a whole new database, only a page of rows,
 // or another copy of this game's own file.
 std::string otherLog(const fs::path& scratch, int kind) {
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
+    freshFolder(scratch);
     if (kind == 2) {
         // Another folder of this game: same shape, its own identity.
         {
@@ -124,20 +117,9 @@ std::string otherLog(const fs::path& scratch, int kind) {
         waitpid(pid, &status, 0);
         return readFile(scratch / "settings.db-wal");
     }
-    const fs::path file = scratch / "settings.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, "
-                 "value INTEGER NOT NULL) WITHOUT ROWID; INSERT INTO settings VALUES('coin', 999)",
-                 nullptr, nullptr, nullptr);
-    if (kind == 1)
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 998",
-                     nullptr, nullptr, nullptr);
-    const std::string log = readFile(file.string() + "-wal");
-    sqlite3_close(db);
-    return log;
+    return lumo::storetest::foreignLiveLog(
+        scratch, "('coin', 999)",
+        kind == 1 ? "PRAGMA wal_checkpoint(TRUNCATE); UPDATE settings SET value = 998" : "");
 }
 
 struct Case {
