@@ -275,6 +275,8 @@ Renderer::Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* po
     width_ = pixman_image_get_width(target);
     height_ = pixman_image_get_height(target);
     clips_.push_back({0, 0, width_, height_});
+    const char* margins = std::getenv("LUMO_DRAW_MARGINS");
+    trim_ = !(margins && *margins && std::strcmp(margins, "0") != 0);
 }
 
 Renderer::~Renderer() {
@@ -431,6 +433,15 @@ void Renderer::drawCopy(const TextureDraw& d) {
                 cmd.op = PIXMAN_OP_SRC;
         }
     }
+    // Only the part that is not clear changes anything.
+    const Texture::PixelRect v = trim_ ? d.tex->visibleInside(d.rx, d.ry, d.rw, d.rh)
+                                       : Texture::PixelRect{d.rx, d.ry, d.rw, d.rh};
+    if (v.empty())
+        return;
+    cmd.srcX = v.x;
+    cmd.srcY = v.y;
+    cmd.dst = {p.tx + v.x - d.rx, p.ty + v.y - d.ry, p.tx + v.x - d.rx + v.w,
+               p.ty + v.y - d.ry + v.h};
     cmd.sig = d.what;
     cmd.sig.path = kCopy;
     record(std::move(cmd));
@@ -508,9 +519,38 @@ TransformCache::Key Renderer::cacheKey(const TextureDraw& d) {
     return key;
 }
 
-void Renderer::drawPlaced(const TextureDraw& d, const IRect& full, int srcX, int srcY) {
-    // Straight from the texture with its transform and opacity in one pass.
+void Renderer::drawPlaced(const TextureDraw& d, const IRect& box, int boxSrcX, int boxSrcY) {
+    // Straight from the texture with its transform and opacity in one pass, only where the
+    // picture's pixels that are not clear can reach: a target pixel samples the texels
+    // around the point its centre maps to, so the part of the texture that is not clear,
+    // grown by a texel, placed, and grown by a pixel for rounding, holds all it changes.
     const Placement& p = d.p;
+    const Texture::PixelRect v = trim_ ? d.tex->visibleInside(d.rx, d.ry, d.rw, d.rh)
+                                       : Texture::PixelRect{d.rx, d.ry, d.rw, d.rh};
+    if (v.empty())
+        return;
+    const Placement lin{p.a, p.b, p.c, p.d, 0, 0};
+    const double vx = v.x - d.rx - 1.0, vy = v.y - d.ry - 1.0;
+    const double xs[4] = {vx, vx + v.w + 2.0, vx, vx + v.w + 2.0};
+    const double ys[4] = {vy, vy, vy + v.h + 2.0, vy + v.h + 2.0};
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int i = 0; i < 4; ++i) {
+        const double tx = lin.fa() * xs[i] + lin.fc() * ys[i];
+        const double ty = lin.fb() * xs[i] + lin.fd() * ys[i];
+        x0 = std::min(x0, tx);
+        x1 = std::max(x1, tx);
+        y0 = std::min(y0, ty);
+        y1 = std::max(y1, ty);
+    }
+    const IRect reach{p.tx + static_cast<int>(std::floor(x0)) - 1,
+                      p.ty + static_cast<int>(std::floor(y0)) - 1,
+                      p.tx + static_cast<int>(std::ceil(x1)) + 1,
+                      p.ty + static_cast<int>(std::ceil(y1)) + 1};
+    const IRect full{std::max(box.x0, reach.x0), std::max(box.y0, reach.y0),
+                     std::min(box.x1, reach.x1), std::min(box.y1, reach.y1)};
+    if (full.empty())
+        return;
+    const int srcX = boxSrcX + full.x0 - box.x0, srcY = boxSrcY + full.y0 - box.y0;
     Command cmd;
     cmd.op = d.op;
     cmd.src = placedView(d.tex, d.rx, d.ry, d.rw, d.rh, p);
@@ -724,15 +764,51 @@ void Renderer::buildPictures() {
         pixman_image_composite32(PIXMAN_OP_SRC, b.src.p, b.mask.p, b.entry->image,
                                  -b.entry->originX, -b.entry->originY, 0, 0, 0, 0, w, h);
     };
+    auto buildAndMeasure = [this, &build](int i) {
+        build(i);
+        TransformCache::Entry& e = *pending_[static_cast<size_t>(i)].entry;
+        const Texture::PixelRect v = Texture::findVisibleInside(
+            pixman_image_get_data(e.image), pixman_image_get_stride(e.image) / 4,
+            {0, 0, pixman_image_get_width(e.image), pixman_image_get_height(e.image)});
+        e.visible[0] = v.x;
+        e.visible[1] = v.y;
+        e.visible[2] = std::max(0, v.w);
+        e.visible[3] = std::max(0, v.h);
+        e.visibleKnown = true;
+    };
     const int threads = pool_ ? pool_->threadCount() : 1;
     if (threads > 1 && pending_.size() > 1) {
         prepareForThreads(true);
-        pool_->run(static_cast<int>(pending_.size()), build);
+        pool_->run(static_cast<int>(pending_.size()), buildAndMeasure);
     } else {
         for (size_t i = 0; i < pending_.size(); ++i)
-            build(static_cast<int>(i));
+            buildAndMeasure(static_cast<int>(i));
     }
     pending_.clear();
+}
+
+void Renderer::trimToVisible() {
+    // Clear pixels drawn over or added change nothing: a made picture is drawn only where
+    // it is not clear, which also keeps its clear margins out of the damage.
+    for (Command& cmd : commands_) {
+        if (!trim_ || !cmd.keep || !cmd.keep->visibleKnown ||
+            (cmd.op != PIXMAN_OP_OVER && cmd.op != PIXMAN_OP_ADD))
+            continue;
+        const TransformCache::Entry& e = *cmd.keep;
+        // Picture pixel (u, v) lands on target pixel (dst.x0 - srcX + u, dst.y0 - srcY + v).
+        const int ox = cmd.dst.x0 - cmd.srcX, oy = cmd.dst.y0 - cmd.srcY;
+        const IRect v{ox + e.visible[0], oy + e.visible[1], ox + e.visible[0] + e.visible[2],
+                      oy + e.visible[1] + e.visible[3]};
+        const IRect d{std::max(v.x0, cmd.dst.x0), std::max(v.y0, cmd.dst.y0),
+                      std::min(v.x1, cmd.dst.x1), std::min(v.y1, cmd.dst.y1)};
+        if (d.empty()) {
+            cmd.hidden = true;
+            continue;
+        }
+        cmd.srcX += d.x0 - cmd.dst.x0;
+        cmd.srcY += d.y0 - cmd.dst.y0;
+        cmd.dst = d;
+    }
 }
 
 void Renderer::findCachedCover(Command& cmd) const {
@@ -794,6 +870,8 @@ void Renderer::cullHidden() {
     for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
         Command& cmd = *it;
         cmd.parts.clear();
+        if (cmd.hidden)
+            continue;
         findCachedCover(cmd);
         const IRect& d = cmd.dst;
         if (pixman_region32_not_empty(&covered)) {
@@ -873,6 +951,7 @@ void Renderer::flush() {
     if (commands_.empty() && pending_.empty())
         return;
     buildPictures();
+    trimToVisible();
     cullHidden();
     composite(target_, {{0, 0, width_, height_}});
     commands_.clear();
@@ -1068,6 +1147,7 @@ bool Renderer::matchesWholePass() const {
 
 bool Renderer::flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check) {
     buildPictures();
+    trimToVisible();
     cullHidden();
     std::vector<Signature> drawn;
     std::vector<PixelBox> where;

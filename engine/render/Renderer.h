@@ -141,7 +141,7 @@ private:
     static void describe(TextureDraw& d);
     void drawCopy(const TextureDraw& d);         // untransformed, untinted
     void drawTransformed(const TextureDraw& d);  // scaled, rotated or tinted
-    void drawPlaced(const TextureDraw& d, const IRect& full, int srcX, int srcY);
+    void drawPlaced(const TextureDraw& d, const IRect& box, int boxSrcX, int boxSrcY);
     void drawPicture(const TextureDraw& d, TransformCache::EntryPtr entry,
                      uint32_t path);
     // Queues a transformed picture of w x h to be made in flush() (null when it cannot be).
@@ -161,6 +161,8 @@ private:
     void buildPictures();
     // Sets the cover of a command drawing a cached picture over, from the picture's pixels.
     void findCachedCover(Command& cmd) const;
+    // Narrows commands drawing made pictures to the part that is not clear.
+    void trimToVisible();
     // Drops commands hidden under a later opaque one.
     void cullHidden();
     static std::vector<IRect> shownParts(pixman_region32_t& covered, const IRect& d);
@@ -189,6 +191,7 @@ private:
     std::vector<Command> commands_;
     std::vector<Build> pending_;  // cached pictures to make before compositing
     size_t draws_ = 0;
+    bool trim_ = true;  // pictures drawn only where they are not clear (LUMO_DRAW_MARGINS=1: whole)
 };
 
 }  // namespace engine

@@ -159,6 +159,16 @@ bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_tra
                 if (xB >= 0 && yB >= 0 && xB + 1 < w && yB + 1 < h) {
                     const uint32_t* pA = src.bits + static_cast<ptrdiff_t>(y1) * src.stride + x1;
                     const uint32_t* pB = src.bits + static_cast<ptrdiff_t>(yB) * src.stride + xB;
+                    // All eight neighbours clear (a picture's margin): over or add leaves
+                    // the target as it is.
+                    if (op != PIXMAN_OP_SRC &&
+                        (pA[0] | pA[1] | pA[src.stride] | pA[src.stride + 1] | pB[0] | pB[1] |
+                         pB[src.stride] | pB[src.stride + 1]) == 0) {
+                        i += 2;
+                        x += 2 * ux;
+                        y += 2 * uy;
+                        continue;
+                    }
                     store2(op,
                            pixels2(pA, pB, src.stride, distx, disty,
                                    (fxB >> (16 - kWeightBits)) & ((1 << kWeightBits) - 1),
