@@ -353,7 +353,8 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         if (o.frameStats) {
             stats.frame(seconds(frameStart - start), seconds(frameStart - prevFrameStart),
                         seconds(frameEnd - frameStart), seconds(tickEnd - tickStart),
-                        events.background(), director->getFrameCount());
+                        events.background(), director->getFrameCount(),
+                        FrameStats::processCpuSeconds());
         }
         prevFrameStart = frameStart;
         if (o.quitAfter && seconds(frameEnd - start) >= *o.quitAfter)
