@@ -161,7 +161,10 @@ private:
                 }
                 break;
             case SDL_WINDOWEVENT:
-                windowEvent(e.window);
+                // Only the game's own window: SDL also reports on others it made (the
+                // OpenGL probe), whose focus says nothing about the game's.
+                if (e.window.windowID == window_.windowId())
+                    windowEvent(e.window);
                 break;
             default:
                 break;
