@@ -51,6 +51,11 @@ inline bool launchGame(benchmark::State& state, int screen,
     return true;
 }
 
+// The window sizes every screen benchmark runs at: the design size, a phone's and a tablet's.
+inline void screenSizes(benchmark::internal::Benchmark* b) {
+    b->Args({768, 1024})->Args({540, 960})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
+}
+
 // Game time on by whole frames.
 inline void play(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)

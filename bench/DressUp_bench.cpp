@@ -2,7 +2,7 @@
 // on the dress list: the room's skeleton, the girl bobbing in an animated dress, swaying hair,
 // a tail and a glittering wand, the list on screen. BM_Screen_Show: a frame of the show 6 s
 // in, both characters bobbing in animated clothes, the prince blinking, a sparkle burst on the
-// effect layer. Arguments: the window size (768 x 1024 and 540 x 960).
+// effect layer. Arguments: the window size (768 x 1024, 540 x 960 and 1536 x 2048).
 // BM_Screenshot_Write: the screenshot panel's work at 768 x 1024 over the map screen: the
 // background, main and UI layers drawn into the capture picture and the PNG written (beside
 // its place, then renamed over it), as one save press does.
@@ -45,7 +45,7 @@ void BM_Screen_GirlDressUp(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_GirlDressUp)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_GirlDressUp)->Apply(bench::screenSizes);
 
 void BM_Screen_Show(benchmark::State& state) {
     srand48(1);
@@ -57,7 +57,7 @@ void BM_Screen_Show(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_Show)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Show)->Apply(bench::screenSizes);
 
 void BM_Screenshot_Write(benchmark::State& state) {
     srand48(1);

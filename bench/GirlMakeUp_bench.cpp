@@ -68,7 +68,7 @@ void BM_Screen_GirlMakeUp(benchmark::State& state) {
     fingers.touchEnded(at(-35, 63));
     bench::endGame();
 }
-BENCHMARK(BM_Screen_GirlMakeUp)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_GirlMakeUp)->Apply(bench::screenSizes);
 
 void BM_Face_Capture(benchmark::State& state) {
     lumo::MakeUpView* screen = openMakeUp(state);

@@ -77,6 +77,6 @@ void BM_Screen_GirlSpa(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_GirlSpa)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_GirlSpa)->Apply(bench::screenSizes);
 
 }  // namespace

@@ -80,7 +80,7 @@ void BM_Screen_Mole(benchmark::State& state) {
         return game;
     });
 }
-BENCHMARK(BM_Screen_Mole)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Mole)->Apply(bench::screenSizes);
 
 void BM_Screen_Fruit(benchmark::State& state) {
     runFrames(state, [] {
@@ -101,7 +101,7 @@ void BM_Screen_Fruit(benchmark::State& state) {
         return game;
     });
 }
-BENCHMARK(BM_Screen_Fruit)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Fruit)->Apply(bench::screenSizes);
 
 void throwBottle() {
     auto& input = engine::Director::getInstance()->getEventDispatcher();
@@ -121,7 +121,7 @@ void BM_Screen_Bottle(benchmark::State& state) {
         return game;
     });
 }
-BENCHMARK(BM_Screen_Bottle)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Bottle)->Apply(bench::screenSizes);
 
 void BM_Bottle_PhysicsStep(benchmark::State& state) {
     if (!launch(state, 0))

@@ -55,6 +55,6 @@ void BM_Screen_PrinceDressUp(benchmark::State& state) {
     fingers.touchEnded(from + engine::Vec2(-200, 0));
     bench::endGame();
 }
-BENCHMARK(BM_Screen_PrinceDressUp)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_PrinceDressUp)->Apply(bench::screenSizes);
 
 }  // namespace

@@ -62,6 +62,6 @@ void BM_Screen_PrinceMakeUp(benchmark::State& state) {
     fingers.touchEnded(at(-35, 11));
     bench::endGame();
 }
-BENCHMARK(BM_Screen_PrinceMakeUp)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_PrinceMakeUp)->Apply(bench::screenSizes);
 
 }  // namespace

@@ -75,6 +75,6 @@ void BM_Screen_PrinceSpa(benchmark::State& state) {
     fingers.touchEnded(a);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_PrinceSpa)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_PrinceSpa)->Apply(bench::screenSizes);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // BM_Screen_Home, BM_Screen_Map: one frame of the screen (game time on by 1/60 s, then the
 // whole scene composed on one thread) in its busiest moment. Arguments: the window size
-// (768 x 1024 and 540 x 960).
+// (768 x 1024, 540 x 960 and 1536 x 2048).
 // - Home, 5 s in: the background, the characters and three or four jellyfish playing, the
 //   title wiggling, the start and privacy buttons pulsing, screen stars sparkling.
 // - Map, 2.5 s in with the settings panel open: both layout timelines and both decoration
@@ -27,7 +27,7 @@ void BM_Screen_Home(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_Home)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Home)->Apply(bench::screenSizes);
 
 void BM_Screen_Map(benchmark::State& state) {
     srand48(1);
@@ -38,6 +38,6 @@ void BM_Screen_Map(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_Map)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Map)->Apply(bench::screenSizes);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // bars, and the loading spinner of a video turning over it all. BM_Screen_BuyDialog: the
 // item purchase dialog. Both on their own, without the screen they would cover (its cost is
 // its own benchmark's); BM_Screen_StoreGateOverTrophies puts the gate over the trophy screen. Arguments: the window
-// size (768 x 1024 and 540 x 960). Needs the app package beside the benchmark.
+// size (768 x 1024, 540 x 960 and 1536 x 2048). Needs the app package beside the benchmark.
 
 #include <benchmark/benchmark.h>
 
@@ -63,11 +63,8 @@ void BM_Screen_BuyDialog(benchmark::State& state) {
 void BM_Screen_StoreGateOverTrophies(benchmark::State& state) {
     storeFrame(state, Dialog::GateOverTrophies);
 }
-BENCHMARK(BM_Screen_StoreGate)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Screen_BuyDialog)->Args({768, 1024})->Args({540, 960})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Screen_StoreGateOverTrophies)
-    ->Args({768, 1024})
-    ->Args({540, 960})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_StoreGate)->Apply(bench::screenSizes);
+BENCHMARK(BM_Screen_BuyDialog)->Apply(bench::screenSizes);
+BENCHMARK(BM_Screen_StoreGateOverTrophies)->Apply(bench::screenSizes);
 
 }  // namespace

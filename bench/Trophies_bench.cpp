@@ -28,10 +28,6 @@ void BM_Screen_Trophies(benchmark::State& state) {
     bench::runFrames(state);
     bench::endGame();
 }
-BENCHMARK(BM_Screen_Trophies)
-    ->Args({768, 1024})
-    ->Args({540, 960})
-    ->Args({1536, 2048})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screen_Trophies)->Apply(bench::screenSizes);
 
 }  // namespace

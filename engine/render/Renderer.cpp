@@ -1,3 +1,15 @@
+// The compositor's drawing context. Sections:
+//   1. pixman helpers            owning handles, colours, views of a texture's rectangle
+//   2. placement                 texture-rectangle pixels -> target pixels
+//   3. signatures and limits     what makes two draws the same; cache and damage limits
+//   4. commands                  what a draw call records
+//   5. recording: target, clips  clear, pushClip/popClip, record
+//   6. recording: textures       drawTexture and its paths (copy, placed, cached picture)
+//   7. recording: solid shapes   fillRect
+//   8. carrying out a command    execute, triangles
+//   9. flush                     making pictures, hiding what is covered, compositing bands
+//  10. changes only              what differs from the last pass, damage, flushChanges
+
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -14,6 +26,10 @@
 namespace engine {
 
 namespace {
+
+// ======================================================================================
+// 1. pixman helpers
+// ======================================================================================
 
 // Owning handle for a pixman image (pixman's own reference count).
 struct PixRef {
@@ -70,6 +86,10 @@ PixRef subImage(const Texture* tex, int rx, int ry, int rw, int rh) {
         pixman_image_ref(tex->pixmanImage()));
     return PixRef(sub);
 }
+
+// ======================================================================================
+// 2. placement
+// ======================================================================================
 
 pixman_fixed_t toFixed(double v) {
     return static_cast<pixman_fixed_t>(std::llround(std::clamp(v, -32767.0, 32767.0) * 65536.0));
@@ -149,6 +169,10 @@ PixRef placedView(const Texture* tex, int rx, int ry, int rw, int rh, const Plac
     return view;
 }
 
+// ======================================================================================
+// 3. signatures and limits
+// ======================================================================================
+
 // Pictures larger than this are drawn straight from the texture instead of being cached.
 constexpr int64_t kMaxCachedPixels = 4 << 20;
 
@@ -156,16 +180,12 @@ constexpr int64_t kMaxCachedPixels = 4 << 20;
 // the pixels once per version; hiding what lies under a small picture saves little).
 constexpr int64_t kOpaqueCheckPixels = 4096;
 
-uint64_t pack(int32_t hi, int32_t lo) {
-    return (uint64_t(uint32_t(hi)) << 32) | uint32_t(lo);
-}
-
 uint64_t packColor(const pixman_color_t& c) {
     return (uint64_t(c.alpha) << 48) | (uint64_t(c.red) << 32) | (uint64_t(c.green) << 16) | c.blue;
 }
 
 // How a command makes its pixels; part of its signature.
-enum Path : uint64_t {
+enum Path : uint32_t {
     kClear = 1,
     kCopy,       // straight from the texture, untransformed
     kPlaced,     // straight from the texture through its transform
@@ -175,6 +195,34 @@ enum Path : uint64_t {
     kTriangles,  // a solid quadrilateral, as two triangles
 };
 
+// A hash of everything a signature holds (equal signatures, equal hashes).
+uint64_t signatureHash(const Renderer::Signature& s) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t w) { h = (h ^ w) * 1099511628211ull; };
+    auto box = [&mix](const PixelBox& b) {
+        mix((uint64_t(uint32_t(b.x0)) << 32) | uint32_t(b.y0));
+        mix((uint64_t(uint32_t(b.x1)) << 32) | uint32_t(b.y1));
+    };
+    mix((uint64_t(s.path) << 32) | s.kind);
+    mix((uint64_t(s.op) << 32) | s.opacity);
+    mix(s.texture);
+    mix(s.version);
+    box(s.texRect);
+    mix((uint64_t(uint32_t(s.a)) << 32) | uint32_t(s.b));
+    mix((uint64_t(uint32_t(s.c)) << 32) | uint32_t(s.d));
+    mix((uint64_t(uint32_t(s.tx)) << 32) | uint32_t(s.ty));
+    mix(s.color);
+    for (size_t i = 0; i < s.corners.size(); i += 2)
+        mix((uint64_t(uint32_t(s.corners[i])) << 32) | uint32_t(s.corners[i + 1]));
+    box(s.dst);
+    mix((uint64_t(uint32_t(s.srcX)) << 32) | uint32_t(s.srcY));
+    return h;
+}
+
+PixRef opacityMask(uint8_t opacity) {
+    return opacity == 255 ? PixRef() : solid(0, 0, 0, opacity);
+}
+
 // Damage is gathered on a grid of tiles this large, so that many small changes become a
 // few rectangles.
 constexpr int kTileW = 64;
@@ -182,11 +230,15 @@ constexpr int kTileH = 32;
 
 }  // namespace
 
+// ======================================================================================
+// 4. commands
+// ======================================================================================
+
 struct Renderer::Command {
     enum class Kind { Composite, Clear, Triangles };
     Kind kind = Kind::Composite;
-    // What the command draws (words 0-7, 11) and where (8-10, set by record()): two
-    // commands with the same signature put the same pixels in the same place.
+    // What the command draws, and where (dst and srcX/Y, set by record()): two commands
+    // with the same signature put the same pixels in the same place.
     Signature sig;
     IRect cover{0, 0, 0, 0};   // the part of dst whose pixels it replaces (opaque)
     bool hidden = false;       // under later opaque commands: not carried out
@@ -227,11 +279,17 @@ DrawBackend* Renderer::backend() {
     return gBackend;
 }
 
+// ======================================================================================
+// 5. recording: target, clips
+// ======================================================================================
+
 Renderer::Renderer(pixman_image_t* target, TransformCache* cache, ThreadPool* pool)
     : target_(target), cache_(cache), pool_(pool), backend_(gBackend) {
     width_ = pixman_image_get_width(target);
     height_ = pixman_image_get_height(target);
     clips_.push_back({0, 0, width_, height_});
+    const char* margins = std::getenv("LUMO_DRAW_MARGINS");
+    trim_ = !(margins && *margins && std::strcmp(margins, "0") != 0);
 }
 
 Renderer::Renderer(DrawBackend* backend, int width, int height)
@@ -266,10 +324,9 @@ void Renderer::clear(Color4B color) {
     cmd.dst = {0, 0, width_, height_};
     if (color.a == 255)
         cmd.cover = cmd.dst;
-    cmd.sig.words[0] = kClear;
-    cmd.sig.words[7] = packColor(cmd.clearColor);
-    cmd.sig.words[8] = pack(0, 0);
-    cmd.sig.words[9] = pack(width_, height_);
+    cmd.sig.path = kClear;
+    cmd.sig.color = packColor(cmd.clearColor);
+    cmd.sig.dst = {0, 0, width_, height_};
     commands_.push_back(std::move(cmd));
 }
 
@@ -302,12 +359,30 @@ void Renderer::record(Command&& cmd) {
     const IRect& k = cmd.cover;
     cmd.cover = {std::max(k.x0, clipped.x0), std::max(k.y0, clipped.y0), std::min(k.x1, clipped.x1),
                  std::min(k.y1, clipped.y1)};
-    cmd.sig.words[0] |= (uint64_t(cmd.op) << 8) | (uint64_t(cmd.kind) << 32);
-    cmd.sig.words[8] = pack(clipped.x0, clipped.y0);
-    cmd.sig.words[9] = pack(clipped.x1, clipped.y1);
-    cmd.sig.words[10] = pack(cmd.srcX, cmd.srcY);
+    cmd.sig.op = static_cast<uint32_t>(cmd.op);
+    cmd.sig.kind = static_cast<uint32_t>(cmd.kind);
+    cmd.sig.dst = {clipped.x0, clipped.y0, clipped.x1, clipped.y1};
+    cmd.sig.srcX = cmd.srcX;
+    cmd.sig.srcY = cmd.srcY;
     commands_.push_back(std::move(cmd));
 }
+
+// ======================================================================================
+// 6. recording: textures
+// ======================================================================================
+
+// What one drawTexture call asks for, worked out once and shared by the paths below.
+struct Renderer::TextureDraw {
+    const Texture* tex = nullptr;
+    int rx = 0, ry = 0, rw = 0, rh = 0;  // the rectangle, whole texture pixels
+    Placement p{};
+    pixman_op_t op = PIXMAN_OP_OVER;
+    uint8_t opacity = 255;
+    Color3B color = Color3B::white();
+    bool tinted = false;
+    DrawHint hint = DrawHint::Cached;
+    Signature what;  // everything that decides the pixels; each path sets its own path code
+};
 
 void Renderer::drawTexture(const Texture* tex, const AffineTransform& toWindow, uint8_t opacity,
                            Color3B color, BlendMode blend, DrawHint hint) {
@@ -323,17 +398,9 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     // A render texture showing itself inside its own pass reads what it writes: skipped.
     if (tex->pixmanImage() == target_)
         return;
-    // The rectangle in whole texture pixels, inside the texture.
-    const int rx =
-        std::clamp(static_cast<int>(std::lround(texRect.minX())), 0, tex->getPixelsWide());
-    const int ry =
-        std::clamp(static_cast<int>(std::lround(texRect.minY())), 0, tex->getPixelsHigh());
-    const int rx1 =
-        std::clamp(static_cast<int>(std::lround(texRect.maxX())), rx, tex->getPixelsWide());
-    const int ry1 =
-        std::clamp(static_cast<int>(std::lround(texRect.maxY())), ry, tex->getPixelsHigh());
-    const int rw = rx1 - rx, rh = ry1 - ry;
-    if (rw <= 0 || rh <= 0)
+    TextureDraw d;
+    d.tex = tex;
+    if (!texelRect(tex, texRect, d))
         return;
     ++draws_;
     if (backend_) {
@@ -342,56 +409,89 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             return;
         backend_->drawTexture(backendTarget(target_, targetTexture_, width_, height_),
                               {c.x0, c.y0, c.x1, c.y1},
-                              {tex, rx, ry, rw, rh, toWindow, opacity, color, blend});
+                              {tex, d.rx, d.ry, d.rw, d.rh, toWindow, opacity, color, blend});
         return;
     }
-
-    const Placement p = place(toWindow, static_cast<float>(rh), height_);
-    if (std::abs(p.det()) < 1e-9)
+    d.p = place(toWindow, static_cast<float>(d.rh), height_);
+    if (std::abs(d.p.det()) < 1e-9)
         return;  // squashed to nothing
-    const pixman_op_t op = blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-    const bool tinted = !(color == Color3B::white());
-    PixRef opacityMask = opacity == 255 ? PixRef() : solid(0, 0, 0, opacity);
-    // Everything that decides the pixels but the place; each path adds its own word 0.
-    Signature what;
-    what.words[1] = tex->id();
-    what.words[2] = tex->version();
-    what.words[3] = pack(rx, ry);
-    what.words[4] = pack(rw, rh);
-    what.words[5] = pack(p.a, p.b);
-    what.words[6] = pack(p.c, p.d);
-    what.words[7] = (uint64_t(color.r) << 16) | (uint64_t(color.g) << 8) | color.b;
-    what.words[11] = pack(p.tx, p.ty);
-    const uint64_t opacityWord = uint64_t(opacity) << 16;
+    d.op = blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    d.opacity = opacity;
+    d.color = color;
+    d.tinted = !(color == Color3B::white());
+    d.hint = hint;
+    describe(d);
+    if (d.p.identity() && !d.tinted)
+        drawCopy(d);
+    else
+        drawTransformed(d);
+}
 
+bool Renderer::texelRect(const Texture* tex, const Rect& texRect, TextureDraw& d) {
+    const int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
+    d.rx = std::clamp(static_cast<int>(std::lround(texRect.minX())), 0, w);
+    d.ry = std::clamp(static_cast<int>(std::lround(texRect.minY())), 0, h);
+    const int rx1 = std::clamp(static_cast<int>(std::lround(texRect.maxX())), d.rx, w);
+    const int ry1 = std::clamp(static_cast<int>(std::lround(texRect.maxY())), d.ry, h);
+    d.rw = rx1 - d.rx;
+    d.rh = ry1 - d.ry;
+    return d.rw > 0 && d.rh > 0;
+}
+
+void Renderer::describe(TextureDraw& d) {
+    Signature& s = d.what;
+    s.opacity = d.opacity;
+    s.texture = d.tex->id();
+    s.version = d.tex->version();
+    s.texRect = {d.rx, d.ry, d.rx + d.rw, d.ry + d.rh};
+    s.a = d.p.a;
+    s.b = d.p.b;
+    s.c = d.p.c;
+    s.d = d.p.d;
+    s.tx = d.p.tx;
+    s.ty = d.p.ty;
+    s.color = (uint64_t(d.color.r) << 16) | (uint64_t(d.color.g) << 8) | d.color.b;
+}
+
+void Renderer::drawCopy(const TextureDraw& d) {
     // Untransformed and untinted: a straight copy at the rounded position.
-    if (p.identity() && !tinted) {
-        Command cmd;
-        cmd.op = op;
-        cmd.src = PixRef::share(tex->pixmanImage());
-        cmd.mask = std::move(opacityMask);
-        cmd.srcX = rx;
-        cmd.srcY = ry;
-        cmd.dst = {p.tx, p.ty, p.tx + rw, p.ty + rh};
-        // An opaque picture drawn over replaces what is under it: the same bytes as a plain
-        // copy, which is much cheaper, and what is under it need not be drawn at all.
-        if (op == PIXMAN_OP_OVER && opacity == 255 &&
-            static_cast<int64_t>(rw) * rh >= kOpaqueCheckPixels) {
-            const Texture::PixelRect in = tex->opaqueInside(rx, ry, rw, rh);
-            if (!in.empty() && static_cast<int64_t>(in.w) * in.h >= kOpaqueCheckPixels) {
-                cmd.cover = {p.tx + in.x - rx, p.ty + in.y - ry, p.tx + in.x - rx + in.w,
-                             p.ty + in.y - ry + in.h};
-                if (in.w == rw && in.h == rh)
-                    cmd.op = PIXMAN_OP_SRC;
-            }
+    const Placement& p = d.p;
+    Command cmd;
+    cmd.op = d.op;
+    cmd.src = PixRef::share(d.tex->pixmanImage());
+    cmd.mask = opacityMask(d.opacity);
+    cmd.srcX = d.rx;
+    cmd.srcY = d.ry;
+    cmd.dst = {p.tx, p.ty, p.tx + d.rw, p.ty + d.rh};
+    // An opaque picture drawn over replaces what is under it: the same bytes as a plain
+    // copy, which is much cheaper, and what is under it need not be drawn at all.
+    if (d.op == PIXMAN_OP_OVER && d.opacity == 255 &&
+        static_cast<int64_t>(d.rw) * d.rh >= kOpaqueCheckPixels) {
+        const Texture::PixelRect in = d.tex->opaqueInside(d.rx, d.ry, d.rw, d.rh);
+        if (!in.empty() && static_cast<int64_t>(in.w) * in.h >= kOpaqueCheckPixels) {
+            cmd.cover = {p.tx + in.x - d.rx, p.ty + in.y - d.ry, p.tx + in.x - d.rx + in.w,
+                         p.ty + in.y - d.ry + in.h};
+            if (in.w == d.rw && in.h == d.rh)
+                cmd.op = PIXMAN_OP_SRC;
         }
-        cmd.sig = what;
-        cmd.sig.words[0] = kCopy | opacityWord;
-        record(std::move(cmd));
-        return;
     }
+    // Only the part that is not clear changes anything.
+    const Texture::PixelRect v = trim_ ? d.tex->visibleInside(d.rx, d.ry, d.rw, d.rh)
+                                       : Texture::PixelRect{d.rx, d.ry, d.rw, d.rh};
+    if (v.empty())
+        return;
+    cmd.srcX = v.x;
+    cmd.srcY = v.y;
+    cmd.dst = {p.tx + v.x - d.rx, p.ty + v.y - d.ry, p.tx + v.x - d.rx + v.w,
+               p.ty + v.y - d.ry + v.h};
+    cmd.sig = d.what;
+    cmd.sig.path = kCopy;
+    record(std::move(cmd));
+}
 
-    const Bounds lb = linearBounds(p, rw, rh);
+void Renderer::drawTransformed(const TextureDraw& d) {
+    const Placement& p = d.p;
+    const Bounds lb = linearBounds(p, d.rw, d.rh);
     const int bx0 = static_cast<int>(std::floor(lb.x0 + 1e-6));
     const int by0 = static_cast<int>(std::floor(lb.y0 + 1e-6));
     const int bx1 = static_cast<int>(std::ceil(lb.x1 - 1e-6));
@@ -399,24 +499,11 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
     const int cw = bx1 - bx0, ch = by1 - by0;
     if (cw <= 0 || ch <= 0)
         return;
-    bool cacheable =
-        cache_ && hint == DrawHint::Cached && static_cast<int64_t>(cw) * ch <= kMaxCachedPixels;
-    TransformCache::Key key;
+    bool cacheable = cache_ && d.hint == DrawHint::Cached &&
+                     static_cast<int64_t>(cw) * ch <= kMaxCachedPixels;
+    const TransformCache::Key key = cacheKey(d);
     TransformCache::EntryPtr entry;
     if (cacheable) {
-        key.texture = tex->id();
-        key.version = tex->version();
-        key.rx = rx;
-        key.ry = ry;
-        key.rw = rw;
-        key.rh = rh;
-        key.a = p.a;
-        key.b = p.b;
-        key.c = p.c;
-        key.d = p.d;
-        key.r = color.r;
-        key.g = color.g;
-        key.bl = color.b;
         entry = cache_->find(key);
         // A picture seen for the first time is drawn straight from the texture (the same
         // bytes as through the cache); only one asked for again is kept. So pictures whose
@@ -425,51 +512,12 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
             cacheable = false;
     }
 
-    // A picture of w x h target pixels, with texture-rectangle pixel (0, 0) at (originX,
-    // originY) from its corner, made (transformed and tinted) in flush(); null when it cannot
-    // be. overhead: bytes counted for it beyond its pixels.
-    auto queuePicture = [&](int w, int h, int originX, int originY,
-                            size_t overhead) -> std::shared_ptr<TransformCache::Entry> {
-        auto picture = std::make_shared<TransformCache::Entry>();
-        picture->originX = originX;
-        picture->originY = originY;
-        picture->bytes = static_cast<size_t>(w) * h * 4 + overhead;
-        picture->image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
-        if (!picture->image)
-            return nullptr;
-        Build build;
-        build.entry = picture;
-        build.src = placedView(tex, rx, ry, rw, rh, p);
-        if (!build.src.p)
-            return nullptr;
-        if (tinted)
-            build.mask = solid(color.r, color.g, color.b, 255, true);
-        else
-            build.rotated = (p.b != 0 || p.c != 0) && inverseOf(p, build.inverse);
-        pending_.push_back(std::move(build));
-        return picture;
-    };
-
     // Both paths sample with the same transform (texture pixel -> its offset from where the
     // texture's corner lands), so they give the same bytes.
     if (!cacheable) {
         const IRect full{p.tx + bx0, p.ty + by0, p.tx + bx1, p.ty + by1};
-        if (!tinted) {
-            // Straight from the texture with its transform and opacity in one pass.
-            Command cmd;
-            cmd.op = op;
-            cmd.src = placedView(tex, rx, ry, rw, rh, p);
-            if (!cmd.src.p)
-                return;
-            cmd.mask = std::move(opacityMask);
-            cmd.dst = full;
-            cmd.srcX = bx0;
-            cmd.srcY = by0;
-            cmd.sig = what;
-            cmd.sig.words[0] = kPlaced | opacityWord;
-            cmd.rotated = (p.b != 0 || p.c != 0) && inverseOf(p, cmd.inverse);
-            cmd.opacity = opacity;
-            record(std::move(cmd));
+        if (!d.tinted) {
+            drawPlaced(d, full, bx0, by0);
             return;
         }
         // Tinted: the tint must scale the picture's colour only, not how much of what is
@@ -482,29 +530,126 @@ void Renderer::drawTexture(const Texture* tex, const Rect& texRect, const Affine
                         std::min(full.x1, clip.x1), std::min(full.y1, clip.y1)};
         if (vis.empty())
             return;
-        entry = queuePicture(vis.x1 - vis.x0, vis.y1 - vis.y0, p.tx - vis.x0, p.ty - vis.y0, 0);
+        entry = queuePicture(d, vis.x1 - vis.x0, vis.y1 - vis.y0, p.tx - vis.x0, p.ty - vis.y0, 0);
         if (!entry)
             return;
     } else if (!entry) {
-        auto fresh = queuePicture(cw, ch, -bx0, -by0, 128);
+        auto fresh = queuePicture(d, cw, ch, -bx0, -by0, 128);
         if (!fresh)
             return;
         cache_->insert(key, fresh);
         entry = std::move(fresh);
     }
+    drawPicture(d, std::move(entry), cacheable ? kCached : kScratch);
+}
+
+TransformCache::Key Renderer::cacheKey(const TextureDraw& d) {
+    TransformCache::Key key;
+    key.texture = d.tex->id();
+    key.version = d.tex->version();
+    key.rx = d.rx;
+    key.ry = d.ry;
+    key.rw = d.rw;
+    key.rh = d.rh;
+    key.a = d.p.a;
+    key.b = d.p.b;
+    key.c = d.p.c;
+    key.d = d.p.d;
+    key.r = d.color.r;
+    key.g = d.color.g;
+    key.bl = d.color.b;
+    return key;
+}
+
+void Renderer::drawPlaced(const TextureDraw& d, const IRect& box, int boxSrcX, int boxSrcY) {
+    // Straight from the texture with its transform and opacity in one pass, only where the
+    // picture's pixels that are not clear can reach: a target pixel samples the texels
+    // around the point its centre maps to, so the part of the texture that is not clear,
+    // grown by a texel, placed, and grown by a pixel for rounding, holds all it changes.
+    const Placement& p = d.p;
+    const Texture::PixelRect v = trim_ ? d.tex->visibleInside(d.rx, d.ry, d.rw, d.rh)
+                                       : Texture::PixelRect{d.rx, d.ry, d.rw, d.rh};
+    if (v.empty())
+        return;
+    const Placement lin{p.a, p.b, p.c, p.d, 0, 0};
+    const double vx = v.x - d.rx - 1.0, vy = v.y - d.ry - 1.0;
+    const double xs[4] = {vx, vx + v.w + 2.0, vx, vx + v.w + 2.0};
+    const double ys[4] = {vy, vy, vy + v.h + 2.0, vy + v.h + 2.0};
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (int i = 0; i < 4; ++i) {
+        const double tx = lin.fa() * xs[i] + lin.fc() * ys[i];
+        const double ty = lin.fb() * xs[i] + lin.fd() * ys[i];
+        x0 = std::min(x0, tx);
+        x1 = std::max(x1, tx);
+        y0 = std::min(y0, ty);
+        y1 = std::max(y1, ty);
+    }
+    const IRect reach{p.tx + static_cast<int>(std::floor(x0)) - 1,
+                      p.ty + static_cast<int>(std::floor(y0)) - 1,
+                      p.tx + static_cast<int>(std::ceil(x1)) + 1,
+                      p.ty + static_cast<int>(std::ceil(y1)) + 1};
+    const IRect full{std::max(box.x0, reach.x0), std::max(box.y0, reach.y0),
+                     std::min(box.x1, reach.x1), std::min(box.y1, reach.y1)};
+    if (full.empty())
+        return;
+    const int srcX = boxSrcX + full.x0 - box.x0, srcY = boxSrcY + full.y0 - box.y0;
+    Command cmd;
+    cmd.op = d.op;
+    cmd.src = placedView(d.tex, d.rx, d.ry, d.rw, d.rh, p);
+    if (!cmd.src.p)
+        return;
+    cmd.mask = opacityMask(d.opacity);
+    cmd.dst = full;
+    cmd.srcX = srcX;
+    cmd.srcY = srcY;
+    cmd.sig = d.what;
+    cmd.sig.path = kPlaced;
+    cmd.rotated = (p.b != 0 || p.c != 0) && inverseOf(p, cmd.inverse);
+    cmd.opacity = d.opacity;
+    record(std::move(cmd));
+}
+
+std::shared_ptr<TransformCache::Entry> Renderer::queuePicture(const TextureDraw& d, int w, int h,
+                                                              int originX, int originY,
+                                                              size_t overhead) {
+    auto picture = std::make_shared<TransformCache::Entry>();
+    picture->originX = originX;
+    picture->originY = originY;
+    picture->bytes = static_cast<size_t>(w) * h * 4 + overhead;
+    picture->image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
+    if (!picture->image)
+        return nullptr;
+    Build build;
+    build.entry = picture;
+    build.src = placedView(d.tex, d.rx, d.ry, d.rw, d.rh, d.p);
+    if (!build.src.p)
+        return nullptr;
+    if (d.tinted)
+        build.mask = solid(d.color.r, d.color.g, d.color.b, 255, true);
+    else
+        build.rotated = (d.p.b != 0 || d.p.c != 0) && inverseOf(d.p, build.inverse);
+    pending_.push_back(std::move(build));
+    return picture;
+}
+
+void Renderer::drawPicture(const TextureDraw& d, TransformCache::EntryPtr entry, uint32_t path) {
     const int w = pixman_image_get_width(entry->image);
     const int h = pixman_image_get_height(entry->image);
     Command cmd;
-    cmd.op = op;
+    cmd.op = d.op;
     cmd.src = PixRef::share(entry->image);
-    cmd.mask = std::move(opacityMask);
-    cmd.keep = entry;
-    cmd.sig = what;
-    cmd.sig.words[0] = (cacheable ? kCached : kScratch) | opacityWord;
-    cmd.dst = {p.tx - entry->originX, p.ty - entry->originY, p.tx - entry->originX + w,
-               p.ty - entry->originY + h};
+    cmd.mask = opacityMask(d.opacity);
+    cmd.sig = d.what;
+    cmd.sig.path = path;
+    cmd.dst = {d.p.tx - entry->originX, d.p.ty - entry->originY, d.p.tx - entry->originX + w,
+               d.p.ty - entry->originY + h};
+    cmd.keep = std::move(entry);
     record(std::move(cmd));
 }
+
+// ======================================================================================
+// 7. recording: solid shapes
+// ======================================================================================
 
 void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color4B color,
                         BlendMode blend) {
@@ -523,7 +668,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
     cmd.op = op;
     cmd.src = solid(mul255(color.r, color.a), mul255(color.g, color.a), mul255(color.b, color.a),
                     color.a);
-    cmd.sig.words[7] = packColor(pixColor(color.r, color.g, color.b, color.a));
+    cmd.sig.color = packColor(pixColor(color.r, color.g, color.b, color.a));
     auto toTarget = [&](float x, float y) {
         const Vec2 w = toWindow.apply(Vec2(x, y));
         return Vec2(w.x, static_cast<float>(height_) - w.y);
@@ -543,7 +688,7 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
                    static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
         if (color.a == 255 && op == PIXMAN_OP_OVER)
             cmd.cover = cmd.dst;
-        cmd.sig.words[0] = kFill;
+        cmd.sig.path = kFill;
         record(std::move(cmd));
         return;
     }
@@ -553,17 +698,23 @@ void Renderer::fillRect(const Size& size, const AffineTransform& toWindow, Color
     };
     cmd.tris[0] = {fx(q[0]), fx(q[1]), fx(q[2])};
     cmd.tris[1] = {fx(q[0]), fx(q[2]), fx(q[3])};
-    cmd.sig.words[0] = kTriangles;
+    cmd.sig.path = kTriangles;
     for (int i = 0; i < 2; ++i) {
         const pixman_triangle_t& t = cmd.tris[i];
-        cmd.sig.words[1 + 3 * i] = pack(t.p1.x, t.p1.y);
-        cmd.sig.words[2 + 3 * i] = pack(t.p2.x, t.p2.y);
-        cmd.sig.words[3 + 3 * i] = pack(t.p3.x, t.p3.y);
+        int32_t* c = &cmd.sig.corners[static_cast<size_t>(6 * i)];
+        for (const pixman_point_fixed_t& pt : {t.p1, t.p2, t.p3}) {
+            *c++ = pt.x;
+            *c++ = pt.y;
+        }
     }
     cmd.dst = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
     record(std::move(cmd));
 }
+
+// ======================================================================================
+// 8. carrying out a command
+// ======================================================================================
 
 void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
                        const IRect& area) const {
@@ -594,27 +745,34 @@ void Renderer::execute(const Command& cmd, pixman_image_t* band, int bandTop, in
                                      cmd.srcY + shiftY, cmd.srcX + shiftX, cmd.srcY + shiftY, x0,
                                      y0 - bandTop, w, h);
             break;
-        case Command::Kind::Triangles: {
-            // Rasterised into a mask of just the part drawn here.
-            pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
-            if (!mask)
-                break;
-            pixman_triangle_t t[2];
-            for (int i = 0; i < 2; ++i) {
-                t[i] = cmd.tris[i];
-                for (pixman_point_fixed_t* pt : {&t[i].p1, &t[i].p2, &t[i].p3}) {
-                    pt->x -= pixman_int_to_fixed(x0);
-                    pt->y -= pixman_int_to_fixed(y0);
-                }
-            }
-            pixman_add_triangles(mask, 0, 0, 2, t);
-            pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, x0, y0 - bandTop, w,
-                                     h);
-            pixman_image_unref(mask);
+        case Command::Kind::Triangles:
+            executeTriangles(cmd, band, bandTop, x0, y0, w, h);
             break;
-        }
     }
 }
+
+void Renderer::executeTriangles(const Command& cmd, pixman_image_t* band, int bandTop, int x0,
+                                int y0, int w, int h) {
+    // Rasterised into a mask of just the part drawn here.
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
+    if (!mask)
+        return;
+    pixman_triangle_t t[2];
+    for (int i = 0; i < 2; ++i) {
+        t[i] = cmd.tris[i];
+        for (pixman_point_fixed_t* pt : {&t[i].p1, &t[i].p2, &t[i].p3}) {
+            pt->x -= pixman_int_to_fixed(x0);
+            pt->y -= pixman_int_to_fixed(y0);
+        }
+    }
+    pixman_add_triangles(mask, 0, 0, 2, t);
+    pixman_image_composite32(cmd.op, cmd.src.p, mask, band, 0, 0, 0, 0, x0, y0 - bandTop, w, h);
+    pixman_image_unref(mask);
+}
+
+// ======================================================================================
+// 9. flush
+// ======================================================================================
 
 void Renderer::prepareForThreads(bool builds) {
     static uint32_t scratchBits = 0;
@@ -655,21 +813,57 @@ void Renderer::buildPictures() {
         pixman_image_composite32(PIXMAN_OP_SRC, b.src.p, b.mask.p, b.entry->image,
                                  -b.entry->originX, -b.entry->originY, 0, 0, 0, 0, w, h);
     };
+    auto buildAndMeasure = [this, &build](int i) {
+        build(i);
+        TransformCache::Entry& e = *pending_[static_cast<size_t>(i)].entry;
+        const Texture::PixelRect v = Texture::findVisibleInside(
+            pixman_image_get_data(e.image), pixman_image_get_stride(e.image) / 4,
+            {0, 0, pixman_image_get_width(e.image), pixman_image_get_height(e.image)});
+        e.visible[0] = v.x;
+        e.visible[1] = v.y;
+        e.visible[2] = std::max(0, v.w);
+        e.visible[3] = std::max(0, v.h);
+        e.visibleKnown = true;
+    };
     const int threads = pool_ ? pool_->threadCount() : 1;
     if (threads > 1 && pending_.size() > 1) {
         prepareForThreads(true);
-        pool_->run(static_cast<int>(pending_.size()), build);
+        pool_->run(static_cast<int>(pending_.size()), buildAndMeasure);
     } else {
         for (size_t i = 0; i < pending_.size(); ++i)
-            build(static_cast<int>(i));
+            buildAndMeasure(static_cast<int>(i));
     }
     pending_.clear();
+}
+
+void Renderer::trimToVisible() {
+    // Clear pixels drawn over or added change nothing: a made picture is drawn only where
+    // it is not clear, which also keeps its clear margins out of the damage.
+    for (Command& cmd : commands_) {
+        if (!trim_ || !cmd.keep || !cmd.keep->visibleKnown ||
+            (cmd.op != PIXMAN_OP_OVER && cmd.op != PIXMAN_OP_ADD))
+            continue;
+        const TransformCache::Entry& e = *cmd.keep;
+        // Picture pixel (u, v) lands on target pixel (dst.x0 - srcX + u, dst.y0 - srcY + v).
+        const int ox = cmd.dst.x0 - cmd.srcX, oy = cmd.dst.y0 - cmd.srcY;
+        const IRect v{ox + e.visible[0], oy + e.visible[1], ox + e.visible[0] + e.visible[2],
+                      oy + e.visible[1] + e.visible[3]};
+        const IRect d{std::max(v.x0, cmd.dst.x0), std::max(v.y0, cmd.dst.y0),
+                      std::min(v.x1, cmd.dst.x1), std::min(v.y1, cmd.dst.y1)};
+        if (d.empty()) {
+            cmd.hidden = true;
+            continue;
+        }
+        cmd.srcX += d.x0 - cmd.dst.x0;
+        cmd.srcY += d.y0 - cmd.dst.y0;
+        cmd.dst = d;
+    }
 }
 
 void Renderer::findCachedCover(Command& cmd) const {
     // A transformed picture of the cache drawn over as it is: its opaque inside (an opaque
     // background or panel scaled to the window) is looked for once, when it is drawn again.
-    if ((cmd.sig.words[0] & 0xff) != kCached || cmd.mask.p || cmd.op != PIXMAN_OP_OVER || !cmd.keep)
+    if (cmd.sig.path != kCached || cmd.mask.p || cmd.op != PIXMAN_OP_OVER || !cmd.keep)
         return;
     const TransformCache::Entry& e = *cmd.keep;
     const int w = pixman_image_get_width(e.image), h = pixman_image_get_height(e.image);
@@ -698,17 +892,35 @@ void Renderer::findCachedCover(Command& cmd) const {
         cmd.op = PIXMAN_OP_SRC;  // the same bytes, copied
 }
 
+// The rectangles of d outside `covered`, when they are few; none (draw it all) otherwise.
+std::vector<Renderer::IRect> Renderer::shownParts(pixman_region32_t& covered, const IRect& d) {
+    constexpr int kMaxParts = 8;
+    std::vector<IRect> parts;
+    pixman_region32_t shows;
+    pixman_region32_init_rect(&shows, d.x0, d.y0, static_cast<unsigned>(d.x1 - d.x0),
+                              static_cast<unsigned>(d.y1 - d.y0));
+    pixman_region32_subtract(&shows, &shows, &covered);
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&shows, &n);
+    if (n <= kMaxParts) {
+        for (int i = 0; i < n; ++i)
+            parts.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    }
+    pixman_region32_fini(&shows);
+    return parts;
+}
+
 void Renderer::cullHidden() {
     // From the last command back, the opaque parts drawn so far hide what lies under them:
     // a command wholly under them is dropped, one partly under them is drawn only where it
     // shows (when that takes a few rectangles).
-    constexpr int kMaxParts = 8;
-    pixman_region32_t covered, shows;
+    pixman_region32_t covered;
     pixman_region32_init(&covered);
-    pixman_region32_init(&shows);
     for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
         Command& cmd = *it;
         cmd.parts.clear();
+        if (cmd.hidden)
+            continue;
         findCachedCover(cmd);
         const IRect& d = cmd.dst;
         if (pixman_region32_not_empty(&covered)) {
@@ -717,22 +929,9 @@ void Renderer::cullHidden() {
                 case PIXMAN_REGION_IN:
                     cmd.hidden = true;
                     continue;
-                case PIXMAN_REGION_PART: {
-                    pixman_region32_init_rect(&shows, d.x0, d.y0,
-                                              static_cast<unsigned>(d.x1 - d.x0),
-                                              static_cast<unsigned>(d.y1 - d.y0));
-                    pixman_region32_subtract(&shows, &shows, &covered);
-                    int n = 0;
-                    const pixman_box32_t* boxes = pixman_region32_rectangles(&shows, &n);
-                    if (n <= kMaxParts) {
-                        for (int i = 0; i < n; ++i)
-                            cmd.parts.push_back(
-                                {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-                    }
-                    pixman_region32_fini(&shows);
-                    pixman_region32_init(&shows);
+                case PIXMAN_REGION_PART:
+                    cmd.parts = shownParts(covered, d);
                     break;
-                }
                 default:
                     break;
             }
@@ -742,7 +941,6 @@ void Renderer::cullHidden() {
                                        static_cast<unsigned>(cmd.cover.x1 - cmd.cover.x0),
                                        static_cast<unsigned>(cmd.cover.y1 - cmd.cover.y0));
     }
-    pixman_region32_fini(&shows);
     pixman_region32_fini(&covered);
 }
 
@@ -806,10 +1004,15 @@ void Renderer::flush() {
     if (commands_.empty() && pending_.empty())
         return;
     buildPictures();
+    trimToVisible();
     cullHidden();
     composite(target_, {{0, 0, width_, height_}});
     commands_.clear();
 }
+
+// ======================================================================================
+// 10. changes only
+// ======================================================================================
 
 namespace {
 
@@ -876,12 +1079,7 @@ std::vector<pixman_box32_t> changedRects(const Renderer::PassRecord& before,
                                          const std::vector<Renderer::Signature>& drawn,
                                          const std::vector<PixelBox>& where, int width,
                                          int height) {
-    auto hash = [](const Renderer::Signature& s) {
-        uint64_t h = 1469598103934665603ull;
-        for (uint64_t w : s.words)
-            h = (h ^ w) * 1099511628211ull;
-        return h;
-    };
+    auto hash = [](const Renderer::Signature& s) { return signatureHash(s); };
     // The earlier pass's draws by signature, in order within each signature.
     std::vector<std::pair<uint64_t, size_t>> index;
     index.reserve(before.drawn.size());
@@ -947,6 +1145,59 @@ int64_t Renderer::cost(const std::vector<PixelBox>& areas) const {
     return total;
 }
 
+void Renderer::listShown(std::vector<Signature>& drawn, std::vector<PixelBox>& where) const {
+    drawn.reserve(commands_.size());
+    where.reserve(commands_.size());
+    for (const Command& cmd : commands_) {
+        if (cmd.hidden)
+            continue;
+        drawn.push_back(cmd.sig);
+        where.push_back({cmd.dst.x0, cmd.dst.y0, cmd.dst.x1, cmd.dst.y1});
+    }
+}
+
+std::vector<PixelBox> Renderer::chooseDamage(const PassRecord& record,
+                                             const std::vector<Signature>& drawn,
+                                             const std::vector<PixelBox>& where) const {
+    const std::vector<PixelBox> whole{{0, 0, width_, height_}};
+    if (!record.valid || record.width != width_ || record.height != height_)
+        return whole;
+    const std::vector<pixman_box32_t> changed = changedRects(record, drawn, where, width_, height_);
+    if (changed.empty())
+        return {};
+    // The cheapest way to draw it: exactly where it changed, whole tiles, or all.
+    std::vector<PixelBox> damage = whole;
+    int64_t best = cost(whole);
+    std::vector<PixelBox> candidates[] = {exactAreas(changed), tileAreas(changed, width_, height_)};
+    for (std::vector<PixelBox>& areas : candidates) {
+        const int64_t c = cost(areas);
+        if (c < best) {
+            best = c;
+            damage = std::move(areas);
+        }
+    }
+    return damage;
+}
+
+bool Renderer::matchesWholePass() const {
+    pixman_image_t* all =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, width_ * 4);
+    if (!all)
+        return true;
+    for (const Command& cmd : commands_)
+        executeShown(cmd, all, 0, height_, {0, 0, width_, height_});
+    const auto* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(all));
+    const auto* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(target_));
+    const int strideB = pixman_image_get_stride(target_);
+    bool same = true;
+    for (int y = 0; y < height_ && same; ++y)
+        same = std::memcmp(a + static_cast<size_t>(y) * width_ * 4,
+                           b + static_cast<size_t>(y) * strideB,
+                           static_cast<size_t>(width_) * 4) == 0;
+    pixman_image_unref(all);
+    return same;
+}
+
 bool Renderer::flushChanges(PassRecord& record, std::vector<PixelBox>& damage, bool check) {
     if (backend_) {
         // A backend draws its passes whole.
@@ -956,62 +1207,18 @@ bool Renderer::flushChanges(PassRecord& record, std::vector<PixelBox>& damage, b
         return true;
     }
     buildPictures();
+    trimToVisible();
     cullHidden();
     std::vector<Signature> drawn;
     std::vector<PixelBox> where;
-    drawn.reserve(commands_.size());
-    where.reserve(commands_.size());
-    for (const Command& cmd : commands_) {
-        if (cmd.hidden)
-            continue;
-        drawn.push_back(cmd.sig);
-        where.push_back({cmd.dst.x0, cmd.dst.y0, cmd.dst.x1, cmd.dst.y1});
-    }
-    const std::vector<PixelBox> whole{{0, 0, width_, height_}};
-    if (record.valid && record.width == width_ && record.height == height_) {
-        const std::vector<pixman_box32_t> changed =
-            changedRects(record, drawn, where, width_, height_);
-        damage.clear();
-        if (!changed.empty()) {
-            // The cheapest way to draw it: exactly where it changed, whole tiles, or all.
-            damage = whole;
-            int64_t best = cost(whole);
-            std::vector<PixelBox> candidates[] = {exactAreas(changed),
-                                                  tileAreas(changed, width_, height_)};
-            for (std::vector<PixelBox>& areas : candidates) {
-                const int64_t c = cost(areas);
-                if (c < best) {
-                    best = c;
-                    damage = std::move(areas);
-                }
-            }
-        }
-    } else {
-        damage = whole;
-    }
+    listShown(drawn, where);
+    damage = chooseDamage(record, drawn, where);
     std::vector<IRect> areas;
     areas.reserve(damage.size());
     for (const PixelBox& b : damage)
         areas.push_back({b.x0, b.y0, b.x1, b.y1});
     composite(target_, areas);
-
-    bool same = true;
-    if (check) {
-        pixman_image_t* all =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, nullptr, width_ * 4);
-        if (all) {
-            for (const Command& cmd : commands_)
-                executeShown(cmd, all, 0, height_, {0, 0, width_, height_});
-            const auto* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(all));
-            const auto* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(target_));
-            const int strideB = pixman_image_get_stride(target_);
-            for (int y = 0; y < height_ && same; ++y)
-                same = std::memcmp(a + static_cast<size_t>(y) * width_ * 4,
-                                   b + static_cast<size_t>(y) * strideB,
-                                   static_cast<size_t>(width_) * 4) == 0;
-            pixman_image_unref(all);
-        }
-    }
+    const bool same = !check || matchesWholePass();
     record.drawn = std::move(drawn);
     record.where = std::move(where);
     record.width = width_;

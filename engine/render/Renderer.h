@@ -24,6 +24,7 @@
 #include <pixman.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,12 +32,12 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/TransformCache.h"
 
 namespace engine {
 
 class DrawBackend;
 class Texture;
-class TransformCache;
 class ThreadPool;
 
 // What a draw call should do with the transformed picture it makes.
@@ -55,9 +56,21 @@ struct PixelBox {
 
 class Renderer {
 public:
-    // What a pass drew, kept between passes over one target (see flushChanges).
+    // One draw of a pass, as flushChanges compares it: two draws with equal signatures put
+    // the same pixels in the same place. Fields a kind of draw does not use stay zero.
     struct Signature {
-        std::array<uint64_t, 12> words{};
+        uint32_t path = 0;     // how the pixels are made (copy, placed, cached, fill, ...)
+        uint32_t kind = 0;     // composite, clear or triangles
+        uint32_t op = 0;       // the pixman operator
+        uint32_t opacity = 0;  // of a picture (255 opaque)
+        uint64_t texture = 0, version = 0;     // the picture's texture (id, version)
+        PixelBox texRect;                      // its rectangle, texture pixels (x0, y0, x1, y1)
+        int32_t a = 0, b = 0, c = 0, d = 0;    // the linear part, 16.16: x' = a x + c y
+        int32_t tx = 0, ty = 0;                // the whole-pixel translation
+        uint64_t color = 0;                    // tint (r, g, b) or fill colour (a, r, g, b)
+        std::array<int32_t, 12> corners{};     // a solid quadrilateral's two triangles, 16.16
+        PixelBox dst;                          // the clipped rectangle drawn, target pixels
+        int32_t srcX = 0, srcY = 0;            // the source pixel under dst's corner
         bool operator==(const Signature&) const = default;
     };
     struct PassRecord {
@@ -132,7 +145,21 @@ private:
         int x0, y0, x1, y1;  // target pixels, half-open, rows from the top
         [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
+    struct TextureDraw;
     void record(Command&& cmd);
+    // drawTexture, step by step: the rectangle in whole texture pixels (false: empty); the
+    // signature of what is drawn; then one of the ways to draw it.
+    static bool texelRect(const Texture* tex, const Rect& texRect, TextureDraw& d);
+    static void describe(TextureDraw& d);
+    void drawCopy(const TextureDraw& d);         // untransformed, untinted
+    void drawTransformed(const TextureDraw& d);  // scaled, rotated or tinted
+    void drawPlaced(const TextureDraw& d, const IRect& box, int boxSrcX, int boxSrcY);
+    void drawPicture(const TextureDraw& d, TransformCache::EntryPtr entry,
+                     uint32_t path);
+    // Queues a transformed picture of w x h to be made in flush() (null when it cannot be).
+    std::shared_ptr<TransformCache::Entry> queuePicture(const TextureDraw& d, int w, int h,
+                                                      int originX, int originY, size_t overhead);
+    static TransformCache::Key cacheKey(const TextureDraw& d);
     // Runs one command inside `area` (target pixels) on the rows [bandTop, bandBottom) of
     // the target; band is the image of those rows.
     void execute(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
@@ -140,12 +167,25 @@ private:
     // The same, only where the command is not hidden.
     void executeShown(const Command& cmd, pixman_image_t* band, int bandTop, int bandBottom,
                       const IRect& area) const;
+    static void executeTriangles(const Command& cmd, pixman_image_t* band, int bandTop, int x0,
+                                 int y0, int w, int h);
     // Makes the pictures the commands need.
     void buildPictures();
     // Sets the cover of a command drawing a cached picture over, from the picture's pixels.
     void findCachedCover(Command& cmd) const;
+    // Narrows commands drawing made pictures to the part that is not clear.
+    void trimToVisible();
     // Drops commands hidden under a later opaque one.
     void cullHidden();
+    static std::vector<IRect> shownParts(pixman_region32_t& covered, const IRect& d);
+    // flushChanges, step by step: the signatures and rectangles of the commands shown; the
+    // areas to redraw (none: nothing changed); with `check`, whether the target now holds
+    // what drawing the whole pass would give.
+    void listShown(std::vector<Signature>& drawn, std::vector<PixelBox>& where) const;
+    [[nodiscard]] std::vector<PixelBox> chooseDamage(const PassRecord& record,
+                                                     const std::vector<Signature>& drawn,
+                                                     const std::vector<PixelBox>& where) const;
+    [[nodiscard]] bool matchesWholePass() const;
     // What drawing the commands inside the areas would cost, in pixels.
     [[nodiscard]] int64_t cost(const std::vector<PixelBox>& areas) const;
     // Runs every command inside the areas, on the pool's threads when there is one.
@@ -165,6 +205,7 @@ private:
     size_t draws_ = 0;
     DrawBackend* backend_ = nullptr;  // when set, draws go there instead
     const Texture* targetTexture_ = nullptr;
+    bool trim_ = true;  // pictures drawn only where they are not clear (LUMO_DRAW_MARGINS=1: whole)
 };
 
 }  // namespace engine

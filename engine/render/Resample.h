@@ -26,6 +26,13 @@ struct SourcePixels {
 // source, affine) with the bilinear filter and no repeat. op: OVER, ADD or SRC. False (and
 // nothing drawn) for a transform that is not affine, and on machines without SSE2, where the
 // caller leaves it to pixman.
+// The widest instructions the resampler uses: AVX2 where the processor has them, else SSE2
+// (None: pixman draws these pictures). Each gives the same bytes; tests compare them.
+enum class SimdLevel { None, Sse2, Avx2 };
+SimdLevel resampleLevel();
+// Chooses a level, capped at what the processor has; returns the level in use.
+SimdLevel setResampleLevel(SimdLevel level);
+
 bool compositeBilinear(pixman_op_t op, const SourcePixels& src, const pixman_transform_t& inverse,
                        int srcX, int srcY, uint8_t opacity, uint32_t* dst, int dstStride, int dstX,
                        int dstY, int width, int height);

@@ -269,6 +269,46 @@ Texture::PixelRect Texture::findOpaqueInside(const uint32_t* bits, int stride,
     return {l + hi, t + hi, r - l - 2 * hi, b - t - 2 * hi};
 }
 
+namespace {
+
+LUMO_VECTORISE bool rowClear(const uint32_t* p, int x0, int x1) {
+    uint32_t any = 0;
+    for (int col = x0; col < x1; ++col)
+        any |= p[col];
+    return any == 0;
+}
+
+}  // namespace
+
+Texture::PixelRect Texture::findVisibleInside(const uint32_t* bits, int stride,
+                                              const PixelRect& area) {
+    const int x0 = area.x, y0 = area.y, x1 = area.x + area.w, y1 = area.y + area.h;
+    if (!bits || area.empty())
+        return {};
+    auto row = [bits, stride](int y) { return bits + static_cast<size_t>(y) * stride; };
+    int top = y0, bottom = y1;
+    while (top < bottom && rowClear(row(top), x0, x1))
+        ++top;
+    if (top == bottom)
+        return {};
+    while (rowClear(row(bottom - 1), x0, x1))
+        --bottom;
+    // Columns: each row can only widen what the rows before it found.
+    int left = x1, right = x0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* p = row(y);
+        int l = x0;
+        while (l < left && p[l] == 0)
+            ++l;
+        left = std::min(left, l);
+        int r = x1;
+        while (r > right && p[r - 1] == 0)
+            --r;
+        right = std::max(right, r);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 Texture::PixelRect Texture::opaqueInside(int x, int y, int width, int height) const {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
@@ -289,6 +329,31 @@ Texture::PixelRect Texture::opaqueInside(int x, int y, int width, int height) co
         opaque_.erase(opaque_.begin());
     const PixelRect inside = findOpaqueInside(bits_, width_, asked);
     opaque_.push_back({asked, inside});
+    return inside;
+}
+
+Texture::PixelRect Texture::visibleInside(int x, int y, int width, int height) const {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return {};
+    const PixelRect asked{x0, y0, x1 - x0, y1 - y0};
+    if (!bits_ || replaced_ > 1)
+        return asked;
+    if (visibleVersion_ != version_) {
+        visible_.clear();
+        visibleVersion_ = version_;
+    }
+    for (const OpaqueAnswer& a : visible_) {
+        if (a.asked.x == asked.x && a.asked.y == asked.y && a.asked.w == asked.w &&
+            a.asked.h == asked.h)
+            return a.inside;
+    }
+    constexpr size_t kAnswersKept = 64;  // an atlas's pictures
+    if (visible_.size() >= kAnswersKept)
+        visible_.erase(visible_.begin());
+    const PixelRect inside = findVisibleInside(bits_, width_, asked);
+    visible_.push_back({asked, inside});
     return inside;
 }
 

@@ -73,8 +73,15 @@ public:
         [[nodiscard]] bool empty() const { return w <= 0 || h <= 0; }
     };
     [[nodiscard]] PixelRect opaqueInside(int x, int y, int width, int height) const;
+    // The part of the rectangle (clipped to the texture) whose pixels are not all clear:
+    // drawing the rest over anything changes nothing. Remembered like opaqueInside; the
+    // whole rectangle for pictures whose pixels change often.
+    [[nodiscard]] PixelRect visibleInside(int x, int y, int width, int height) const;
     // The same look at any premultiplied pixels (stride in pixels), not remembered.
     static PixelRect findOpaqueInside(const uint32_t* bits, int stride, const PixelRect& area);
+    // The smallest rectangle inside `area` holding every pixel that is not all zero (a
+    // picture's transparent margins cut off); empty when the whole area is clear.
+    static PixelRect findVisibleInside(const uint32_t* bits, int stride, const PixelRect& area);
 
     // The part of the pixels replaced since `version` (texture pixels, top-left origin):
     // false when that is not known (too long ago, or the whole picture), so a copy kept
@@ -112,6 +119,8 @@ private:
     // pictures), the oldest dropped beyond a few.
     mutable std::vector<OpaqueAnswer> opaque_;
     mutable uint64_t opaqueVersion_ = 0;
+    mutable std::vector<OpaqueAnswer> visible_;  // the same for visibleInside
+    mutable uint64_t visibleVersion_ = 0;
     unsigned replaced_ = 0;  // times the pixels were replaced
     // The rectangles replaced by the last few versions (empty rectangle: all of it).
     struct Change {

@@ -39,6 +39,11 @@ public:
         mutable unsigned draws = 0;
         mutable bool opaqueKnown = false;
         mutable int opaque[4] = {0, 0, 0, 0};
+        // The part of the picture that is not clear (x, y, w, h; w = 0 when all is clear),
+        // found when the picture is made: drawing it over or adding it changes nothing
+        // outside, so only this part is drawn.
+        int visible[4] = {0, 0, 0, 0};
+        bool visibleKnown = false;
         ~Entry();
     };
     using EntryPtr = std::shared_ptr<const Entry>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <ostream>
 
 namespace lumo::host {
@@ -23,8 +24,21 @@ FrameTimes summarise(std::vector<double> v) {
     return t;
 }
 
+double FrameStats::processCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double FrameStats::cpuShare() const {
+    return measured_ > 0 ? cpu_ / measured_ : 0;
+}
+
 void FrameStats::frame(double at, double interval, double work, double tick, bool paused,
-                       unsigned long long gameFrames) {
+                       unsigned long long gameFrames, double cpu) {
+    const double cpuSpent = cpu - lastCpu_;
+    lastCpu_ = cpu;
     if (at < kWarmUp)
         return;
     if (start_ < 0) {
@@ -40,6 +54,8 @@ void FrameStats::frame(double at, double interval, double work, double tick, boo
         return;
     }
     intervals_.push_back(interval);
+    cpu_ += cpuSpent;
+    measured_ += interval;
     work_.push_back(work);
     ticks_.push_back(tick);
 }
@@ -57,7 +73,8 @@ void FrameStats::print(std::ostream& out, engine::Size frame, double end,
         << "frame-stats: frame time median " << ms(f.median) << " ms, 95th percentile "
         << ms(f.p95) << " ms, 99th percentile " << ms(f.p99) << " ms, worst " << ms(f.worst)
         << " ms; work per frame median " << ms(summarise(work_).median)
-        << " ms (tick with compositing " << ms(summarise(ticks_).median) << " ms)\n";
+        << " ms (tick with compositing " << ms(summarise(ticks_).median) << " ms); CPU "
+        << cpuShare() * 100 << " % of a core over " << measured_ << " s\n";
 }
 
 }  // namespace lumo::host

@@ -171,7 +171,10 @@ private:
                 }
                 break;
             case SDL_WINDOWEVENT:
-                windowEvent(e.window);
+                // Only the game's own window: SDL also reports on others it made (the
+                // OpenGL probe), whose focus says nothing about the game's.
+                if (e.window.windowID == window_.windowId())
+                    windowEvent(e.window);
                 break;
             default:
                 break;
@@ -432,7 +435,8 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
         if (o.frameStats) {
             stats.frame(seconds(frameStart - start), seconds(frameStart - prevFrameStart),
                         seconds(frameEnd - frameStart), seconds(tickEnd - tickStart),
-                        events.background(), director->getFrameCount());
+                        events.background(), director->getFrameCount(),
+                        FrameStats::processCpuSeconds());
         }
         prevFrameStart = frameStart;
         if (o.quitAfter && seconds(frameEnd - start) >= *o.quitAfter)

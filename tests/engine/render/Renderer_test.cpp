@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -203,3 +205,85 @@ TEST_F(RendererTest, PicturesTooLargeForTheCacheAreTintedWithoutShowingTheBackgr
 }
 
 }  // namespace
+
+namespace {
+
+// Draws the background, then the picture, three times with one cache (straight from the
+// texture, made for the cache, from the cache); the bytes of each pass.
+std::vector<std::vector<uint32_t>> threePasses(Texture* target, const Texture* background,
+                                               const Texture* pic, const AffineTransform& w,
+                                               uint8_t opacity, BlendMode blend) {
+    engine::TransformCache cache;
+    std::vector<std::vector<uint32_t>> passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        Renderer r(target->pixmanImage(), &cache, nullptr);
+        r.drawTexture(background, AffineTransform::identity());
+        r.drawTexture(pic, w, opacity, Color3B::white(), blend);
+        r.flush();
+        passes.push_back(frameBytes(target));
+    }
+    return passes;
+}
+
+}  // namespace
+
+// Pictures are drawn only where they are not clear (their clear margins cut off, before and
+// after they are placed); drawn straight, made for the cache or taken from it, over a
+// patterned background, they give the bytes of drawing the whole picture.
+TEST_F(RendererTest, PicturesWithClearMarginsGivePlainPixmansBytes) {
+    constexpr int kBigW = 160, kBigH = 120;
+    // A picture in a clear frame of different widths on each side, with a clear hole.
+    auto framed = [](int l, int t, int r, int b) {
+        return [=](int x, int y) {
+            const bool inside = x >= l && y >= t && x < 30 - r && y < 24 - b;
+            const bool hole = x >= 12 && x < 15 && y >= 10 && y < 12;
+            return inside && !hole ? patterned(x, y) : 0u;
+        };
+    };
+    RefPtr<Texture> pictures[] = {makeTexture(30, 24, framed(7, 3, 1, 9)),
+                                  makeTexture(30, 24, framed(0, 0, 0, 0)),
+                                  makeTexture(30, 24, framed(14, 11, 15, 12)),  // one texel
+                                  makeTexture(30, 24, [](int, int) { return 0u; })};
+    RefPtr<Texture> background = makeTexture(
+        kBigW, kBigH, [](int x, int y) { return argb(255, (x * 5) % 256, (y * 3) % 256, 90); });
+    const auto at = [](float x, float y) { return AffineTransform::translation(x, y); };
+    struct Placed {
+        AffineTransform toWindow;
+        uint8_t opacity;
+        BlendMode blend;
+    };
+    const Placed placements[] = {
+        {at(20, 15), 255, BlendMode::Normal},
+        {at(33, 41), 140, BlendMode::Additive},
+        {at(60, 30) * AffineTransform::scaling(2.3f, 1.6f), 255, BlendMode::Normal},
+        {at(80, 40) * AffineTransform::scaling(-1.5f, 0.7f), 200, BlendMode::Normal},
+        {at(70, 20) * AffineTransform::rotationClockwise(33), 255, BlendMode::Normal},
+        {at(50, 60) * AffineTransform::rotationClockwise(-140) * AffineTransform::scaling(1.9f, 2.4f),
+         255, BlendMode::Additive},
+        {at(-9, 100) * AffineTransform::rotationClockwise(12), 180, BlendMode::Normal},
+        {at(100, 50) * AffineTransform::scaling(0.4f, 0.45f), 255, BlendMode::Normal},
+    };
+    RefPtr<Texture> target = Texture::create(kBigW, kBigH);
+    int index = 0;
+    for (const RefPtr<Texture>& pic : pictures) {
+        for (const Placed& pl : placements) {
+            SCOPED_TRACE(index++);
+            setenv("LUMO_DRAW_MARGINS", "1", 1);
+            const auto whole = threePasses(target.get(), background.get(), pic.get(),
+                                           pl.toWindow, pl.opacity, pl.blend);
+            unsetenv("LUMO_DRAW_MARGINS");
+            const auto trimmed = threePasses(target.get(), background.get(), pic.get(),
+                                             pl.toWindow, pl.opacity, pl.blend);
+            for (int pass = 0; pass < 3; ++pass) {
+                const auto& got = trimmed[static_cast<size_t>(pass)];
+                const auto& expected = whole[static_cast<size_t>(pass)];
+                size_t first = 0;
+                while (first < got.size() && got[first] == expected[first])
+                    ++first;
+                ASSERT_EQ(first, got.size())
+                    << "pass " << pass << ": pixel (" << first % kBigW << ", " << first / kBigW
+                    << ") is " << std::hex << got[first] << ", not " << expected[first];
+            }
+        }
+    }
+}

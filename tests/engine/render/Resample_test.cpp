@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,8 +44,8 @@ struct Case {
 };
 
 // The resampler must give exactly pixman's bytes: inside the picture, across its edges
-// (where the neighbours outside are transparent), flipped, faded, added and copied, and for
-// a part of the target drawn on its own.
+// (where the neighbours outside are transparent), over a clear margin, flipped, faded, added
+// and copied, and for a part of the target drawn on its own; with SSE2 and with AVX2.
 TEST(ResampleTest, GivesPixmansBytes) {
 #if !defined(__SSE2__)
     GTEST_SKIP() << "pixman draws rotated pictures itself on this machine";
@@ -60,11 +61,17 @@ TEST(ResampleTest, GivesPixmansBytes) {
         {"added and faded", -5, 1, 1, PIXMAN_OP_ADD, 130},
         {"copied", 45, 1, 1, PIXMAN_OP_SRC, 255},
     };
-    srand48(5);
     constexpr int kSrcW = 37, kSrcH = 29, kDstW = 80, kDstH = 70;
+    for (const engine::SimdLevel level : {engine::SimdLevel::Sse2, engine::SimdLevel::Avx2}) {
+    if (engine::setResampleLevel(level) != level)
+        continue;  // not on this processor
+    srand48(5);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (level == engine::SimdLevel::Avx2 ? ", AVX2" : ", SSE2"));
         std::vector<uint32_t> src = randomPicture(kSrcW + 3, kSrcH);  // a stride wider
+        for (int y = 0; y < kSrcH; ++y)  // a clear margin on the left, as pictures have
+            for (int x = 0; x < 11; ++x)
+                src[static_cast<size_t>(y) * (kSrcW + 3) + x] = 0;
         const std::vector<uint32_t> under = randomPicture(kDstW, kDstH);
         const pixman_transform_t t = rotation(c.degrees, c.sx, c.sy, 3.25);
         // pixman's answer.
@@ -100,6 +107,8 @@ TEST(ResampleTest, GivesPixmansBytes) {
             pixman_image_unref(mask);
         pixman_image_unref(s);
     }
+    }
+    engine::setResampleLevel(engine::SimdLevel::Avx2);
 }
 
 TEST(ResampleTest, RefusesProjectiveTransforms) {

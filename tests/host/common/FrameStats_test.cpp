@@ -1,4 +1,4 @@
-// The window's frame statistics: percentiles, and paused time left out.
+// The window's frame statistics: percentiles, paused time left out, the CPU share.
 #include "host/common/FrameStats.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +26,12 @@ TEST(FrameStats, PausedFramesAndThePauseItselfAreLeftOut) {
     FrameStats s;
     double at = 0;
     unsigned long long frames = 0;
+    double cpu = 0;
     auto frame = [&](double interval, bool paused) {
+        // A tenth of a core while playing; busy in the pause (which must not count).
         at += interval;
-        s.frame(at, interval, interval / 2, interval / 4, paused, ++frames);
+        cpu += interval * (paused ? 0.9 : 0.1);
+        s.frame(at, interval, interval / 2, interval / 4, paused, ++frames, cpu);
     };
     for (int i = 0; i < 120; ++i)  // the first second is start-up
         frame(1.0 / 60, false);
@@ -45,6 +48,8 @@ TEST(FrameStats, PausedFramesAndThePauseItselfAreLeftOut) {
     EXPECT_NE(out.str().find("95th percentile 16.66"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("worst 16.66"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("5.1 s paused left out"), std::string::npos) << out.str();
+    EXPECT_NEAR(s.cpuShare(), 0.1, 1e-9);
+    EXPECT_NE(out.str().find("CPU 10 % of a core"), std::string::npos) << out.str();
 }
 
 }  // namespace
