@@ -85,25 +85,29 @@ void setSource(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
+// Fills (and keeps) the current path lit from the upper left: the fill colour there and over
+// the first half, running to the shade colour at the far lower edge.
+void fillLit(cairo_t* cr, const Rgba& fill, const Rgba& shade) {
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    const double cx = x0 + (x1 - x0) * 0.36, cy = y0 + (y1 - y0) * 0.3;
+    const double r = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+}
+
 // Fills and outlines the current path with the "fill", "stroke" and "line" of an operation.
 // With a "shade" colour the fill is lit from the upper left: the fill colour there, running
 // to the shade colour at the far lower edge, the way the characters and props are modelled.
 void style(cairo_t* cr, const json& op, const Rgba& defaultFill = {0, 0, 0, 0}) {
     Rgba fill = color(op, "fill", defaultFill);
     if (fill.a > 0 && hasColor(op, "shade")) {
-        Rgba shade = color(op, "shade", fill);
-        double x0, y0, x1, y1;
-        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-        double w = x1 - x0, h = y1 - y0;
-        double cx = x0 + w * 0.36, cy = y0 + h * 0.3;
-        double r = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
-        cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-        cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
-        cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
-        cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
+        fillLit(cr, fill, color(op, "shade", fill));
     } else if (fill.a > 0) {
         setSource(cr, fill);
         cairo_fill_preserve(cr);
@@ -130,18 +134,7 @@ void fillOutlined(cairo_t* cr, const Rgba& fill, double line) {
 
 // Like fillOutlined, lit from the upper left and falling to a darker tone at the far edge.
 void fillShaded(cairo_t* cr, const Rgba& fill, double line, double depth = 0.18) {
-    double x0, y0, x1, y1;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    const double cx = x0 + (x1 - x0) * 0.36, cy = y0 + (y1 - y0) * 0.3;
-    const double rr = std::max(1.0, std::hypot(std::max(x1 - cx, cx - x0), y1 - cy));
-    const Rgba shade = fill.darker(depth);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, rr);
-    cairo_pattern_add_color_stop_rgba(g, 0, fill.r, fill.g, fill.b, fill.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.55, fill.r, fill.g, fill.b, fill.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, shade.r, shade.g, shade.b, shade.a);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
+    fillLit(cr, fill, fill.darker(depth));
     setSource(cr, fill.darker(0.45));
     cairo_set_line_width(cr, line);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
