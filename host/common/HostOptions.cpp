@@ -69,7 +69,7 @@ namespace {
 // One option of the command line. A flag takes no value; any other option takes one (as
 // "--name VALUE" or "--name=VALUE"), and `set` reads it into the options: the empty string
 // when the value is good, else the message (without the program's name).
-struct OptionSpec {
+struct CommandLineFlag {
     std::string names;  // CLI11 form: "--help,-h"
     const char* needs;  // what the value is, for "--size needs WIDTHxHEIGHT"; null: a flag
     std::function<std::string(HostOptions&, const std::string& value)> set;
@@ -91,7 +91,7 @@ Set path(std::optional<std::filesystem::path> HostOptions::*field, const char* f
 // Every option of lumo-salon. A new one is a line here, a field of HostOptions and a line of
 // usageText(); what it means is checked after the loop in parseOptions when it combines with
 // others.
-std::vector<OptionSpec> optionTable(const std::vector<int>& screens) {
+std::vector<CommandLineFlag> optionTable(const std::vector<int>& screens) {
     return {
         {"--help,-h", nullptr, [](HostOptions& o, const std::string&) { o.help = true; return std::string(); }},
         {"--version", nullptr, [](HostOptions& o, const std::string&) { o.version = true; return std::string(); }},
@@ -187,15 +187,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vect
         out.error = std::move(message);
         return out;
     };
-    const std::vector<OptionSpec> table = optionTable(screens);
+    const std::vector<CommandLineFlag> table = optionTable(screens);
 
     // A flag written with a value ("--mute=yes") is refused before CLI11 reads it as one.
     for (const std::string& arg : args) {
         const size_t eq = arg.find('=');
         if (arg.rfind("--", 0) != 0 || eq == std::string::npos)
             continue;
-        for (const OptionSpec& spec : table) {
-            if (!spec.needs && firstName(spec.names) == arg.substr(0, eq))
+        for (const CommandLineFlag& flag : table) {
+            if (!flag.needs && firstName(flag.names) == arg.substr(0, eq))
                 return fail(arg.substr(0, eq) + " takes no value");
         }
     }
@@ -203,13 +203,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vect
     CLI::App app("lumo-salon");
     app.set_help_flag();  // --help is one of ours: usageText() is the help
     app.allow_extras();
-    std::vector<std::pair<const OptionSpec*, CLI::Option*>> given;
-    for (const OptionSpec& spec : table) {
-        CLI::Option* opt = spec.needs ? app.add_option(spec.names)
+    std::vector<std::pair<const CommandLineFlag*, CLI::Option*>> given;
+    for (const CommandLineFlag& flag : table) {
+        CLI::Option* opt = flag.needs ? app.add_option(flag.names)
                                             ->expected(1)
                                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-                                      : app.add_flag(spec.names);
-        given.emplace_back(&spec, opt);
+                                      : app.add_flag(flag.names);
+        given.emplace_back(&flag, opt);
     }
     try {
         // CLI11 takes the arguments last first.
@@ -220,19 +220,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::vect
         // without its value ("--size: 1 required TEXT missing").
         const std::string what = e.what();
         const std::string name = what.substr(0, what.find(':'));
-        for (const OptionSpec& spec : table) {
-            if (spec.needs && firstName(spec.names) == name)
-                return fail(name + " needs " + spec.needs);
+        for (const CommandLineFlag& flag : table) {
+            if (flag.needs && firstName(flag.names) == name)
+                return fail(name + " needs " + flag.needs);
         }
         return fail(what);
     }
     if (!app.remaining().empty())
         return fail("unknown option '" + app.remaining().front() + "'");
-    for (const auto& [spec, opt] : given) {
+    for (const auto& [flag, opt] : given) {
         if (opt->count() == 0)
             continue;
-        const std::string value = spec->needs ? opt->as<std::string>() : std::string();
-        if (std::string error = spec->set(o, value); !error.empty())
+        const std::string value = flag->needs ? opt->as<std::string>() : std::string();
+        if (std::string error = flag->set(o, value); !error.empty())
             return fail(error);
     }
 
