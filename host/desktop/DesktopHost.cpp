@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <pixman.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -274,22 +273,15 @@ void presentFrame(DesktopWindow& window) {
     }
 }
 
-// Which renderer drew, the process's CPU time (the GL driver's threads included) as a share
-// of the run, and for the GPU renderer what it sent per frame.
-void printRendererStats(std::ostream& out, double runSeconds) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// Which renderer drew, and for the GPU renderer what it sent per frame. (The process's CPU
+// share is the frame statistics' line, over the frames they count.)
+void printRendererStats(std::ostream& out) {
     auto* painter = engine::Director::getInstance()->getPainter();
     const char* name = dynamic_cast<engine::Compositor*>(painter) ? "cpu" : "gl";
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "renderer %s: process CPU %.2f s over %.2f s, %.0f%% of one core\n", name, cpu,
-                  runSeconds, runSeconds > 0 ? 100.0 * cpu / runSeconds : 0.0);
-    out << line;
+    out << "renderer " << name << "\n";
 #ifdef LUMO_HAVE_GL
     if (auto* gpu = dynamic_cast<engine::gl::GlPainter*>(painter); gpu && gpu->frames() > 0) {
+        char line[256];
         const auto& t = gpu->totals();
         const double n = static_cast<double>(gpu->frames());
         std::snprintf(line, sizeof line,
@@ -455,7 +447,7 @@ int runDesktop(const HostOptions& o, std::ostream& out, std::ostream& err) {
     if (o.frameStats) {
         stats.print(out, director->getFrameSize(), seconds(Clock::now() - start),
                     director->getFrameCount());
-        printRendererStats(out, seconds(Clock::now() - start));
+        printRendererStats(out);
     }
     return rc;
 }
